@@ -1,0 +1,96 @@
+#include "app/Script.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/Numbers.h"
+
+namespace nf {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// The lines that make sense now; the rest of the game adds its own commands as its systems arrive.
+struct Grammar {
+    const char* name;
+    std::size_t arguments;
+    const char* usage;
+};
+constexpr Grammar grammar[] = {
+    {"frames", 1, "frames N"},
+    {"tap", 2, "tap X Y"},
+    {"drag", 5, "drag X0 Y0 X1 Y1 N"},
+    {"dump", 1, "dump FILE"},
+};
+
+}  // namespace
+
+std::optional<Script> parseScript(const std::string& text, std::string& error) {
+    Script script;
+    std::istringstream in(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        auto w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNumber) + ": " + why;
+            return std::nullopt;
+        };
+        const Grammar* g = nullptr;
+        for (const auto& candidate : grammar)
+            if (w[0] == candidate.name) g = &candidate;
+        if (!g) return fail("unknown command '" + w[0] + "'");
+        if (w.size() - 1 != g->arguments) return fail(std::string("expected '") + g->usage + "'");
+
+        ScriptCommand c;
+        c.line = lineNumber;
+        auto number = [&](std::size_t i) { return parseFloat(w[i]); };
+        if (w[0] == "frames") {
+            auto n = parseUnsigned(w[1]);
+            if (!n) return fail("frames needs a whole number, not '" + w[1] + "'");
+            c.kind = ScriptCommand::Kind::Frames;
+            c.count = *n;
+        } else if (w[0] == "dump") {
+            c.kind = ScriptCommand::Kind::Dump;
+            c.file = w[1];
+        } else {
+            std::size_t coordinates = w[0] == "tap" ? 2 : 4;
+            float v[4] = {};
+            for (std::size_t i = 0; i < coordinates; ++i) {
+                auto n = number(i + 1);
+                if (!n) return fail("'" + w[i + 1] + "' is not a number");
+                v[i] = *n;
+            }
+            c.kind = w[0] == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Drag;
+            c.from = {v[0], v[1]};
+            c.to = w[0] == "tap" ? c.from : Vec2{v[2], v[3]};
+            if (c.kind == ScriptCommand::Kind::Drag) {
+                auto n = parseUnsigned(w[5]);
+                if (!n || *n == 0) return fail("a drag lasts a whole number of frames, at least 1, not '" + w[5] + "'");
+                c.count = *n;
+            }
+        }
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+std::optional<Script> loadScript(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the script " + file.string();
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseScript(text.str(), error);
+}
+
+}  // namespace nf

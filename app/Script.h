@@ -1,0 +1,32 @@
+// Automation scripts: one command per line, read whole before the game starts so that a bad line
+// stops the run before anything happens. Coordinates are pixels of the 1080 x 1920 picture, origin top-left.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Vec2.h"
+
+namespace nf {
+
+struct ScriptCommand {
+    enum class Kind { Frames, Tap, Drag, Dump };
+    Kind kind = Kind::Frames;
+    int line = 0;
+    std::uint64_t count = 0;  // frames to run, or frames a drag lasts
+    Vec2 from;
+    Vec2 to;
+    std::string file;
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+};
+
+// The parsed script, or nothing with "line N: what is wrong" in error.
+std::optional<Script> parseScript(const std::string& text, std::string& error);
+std::optional<Script> loadScript(const std::filesystem::path& file, std::string& error);
+
+}  // namespace nf

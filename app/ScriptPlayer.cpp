@@ -1,0 +1,70 @@
+#include "app/ScriptPlayer.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/StateDump.h"
+#include "engine/Runtime.h"
+#include "engine/Screen.h"
+
+namespace nf {
+
+namespace {
+Vec2 pictureToScreen(Vec2 p) { return {p.x, Screen::height - p.y}; }
+
+// Frames a command occupies: a tap presses in one frame and releases in the next; a drag presses, moves
+// over N frames and releases in the frame after, so the last move is seen while the pointer is held.
+std::uint64_t framesOf(const ScriptCommand& c) {
+    switch (c.kind) {
+        case ScriptCommand::Kind::Frames: return c.count;
+        case ScriptCommand::Kind::Tap: return 2;
+        case ScriptCommand::Kind::Drag: return c.count + 2;
+        case ScriptCommand::Kind::Dump: return 0;
+    }
+    return 0;
+}
+}  // namespace
+
+bool ScriptPlayer::runInstant(std::string& error) {
+    while (next_ < script_.commands.size()) {
+        const ScriptCommand& c = script_.commands[next_];
+        if (progress_ < framesOf(c)) return true;
+        if (c.kind == ScriptCommand::Kind::Dump) {
+            std::ofstream out(c.file);
+            out << dumpState(runtime_).dump(2) << '\n';
+            if (!out) {
+                error = "line " + std::to_string(c.line) + ": cannot write " + c.file;
+                return false;
+            }
+        }
+        ++next_;
+        progress_ = 0;
+    }
+    return true;
+}
+
+bool ScriptPlayer::prepareFrame(std::string& error) {
+    if (!runInstant(error) || next_ >= script_.commands.size()) return false;
+    queueInput(script_.commands[next_]);
+    ++progress_;
+    return true;
+}
+
+bool ScriptPlayer::finish(std::string& error) { return runInstant(error); }
+
+void ScriptPlayer::queueInput(const ScriptCommand& c) {
+    using K = PointerEvent::Kind;
+    Input& input = runtime_.input;
+    std::uint64_t last = framesOf(c) - 1;
+    if (c.kind == ScriptCommand::Kind::Tap || c.kind == ScriptCommand::Kind::Drag) {
+        if (progress_ == 0)
+            input.inject({K::Press, pictureToScreen(c.from)});
+        else if (progress_ == last)
+            input.inject({K::Release, pictureToScreen(c.to)});
+        else
+            input.inject({K::Move, pictureToScreen(lerp(c.from, c.to, float(progress_) / float(c.count)))});
+    }
+}
+
+}  // namespace nf

@@ -1,0 +1,42 @@
+// How many committed store writes per second the disk takes: each setInt is its own WAL transaction.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/Report.h"
+#include "engine/Store.h"
+
+namespace {
+
+void StoreCommittedWrites(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "numberfall-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("cannot make a temporary folder");
+        return;
+    }
+    const std::filesystem::path folder = pattern;
+    std::int64_t writes = 0;
+    std::chrono::steady_clock::duration spent{};
+    {
+        nf::Store store(folder);
+        // A game's worth of keys; every value differs from the last so that no write is skipped.
+        std::vector<std::string> keys;
+        for (int i = 0; i < 64; ++i) keys.push_back("bench.key." + std::to_string(i));
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            store.setInt(keys[writes % keys.size()], std::int32_t(writes));
+            ++writes;
+        }
+        spent = std::chrono::steady_clock::now() - start;
+    }
+    std::filesystem::remove_all(folder);
+    const double seconds = std::chrono::duration<double>(spent).count();
+    if (seconds > 0) nf::bench::report("store committed writes", double(writes) / seconds, "writes/s");
+}
+BENCHMARK(StoreCommittedWrites)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+
+namespace nf::Log {
+namespace {
+
+#ifdef NUMBERFALL_DEVELOPMENT_BUILD
+bool g_development = true;
+#else
+bool g_development = false;
+#endif
+bool g_quiet = false;
+std::FILE* g_file = nullptr;
+Capture* g_capture = nullptr;
+
+void write(const char* tier, std::string_view line) {
+    if (g_capture) g_capture->lines.emplace_back(line);
+    if (!g_quiet) std::fprintf(stderr, "%s%.*s\n", tier, int(line.size()), line.data());
+    if (g_file) {
+        std::fprintf(g_file, "%s%.*s\n", tier, int(line.size()), line.data());
+        std::fflush(g_file);
+    }
+}
+
+}  // namespace
+
+void info(std::string_view line) { write("", line); }
+void warn(std::string_view line) { write("warning: ", line); }
+void error(std::string_view line) { write("error: ", line); }
+void dev(std::string_view line) {
+    if (g_development) write("dev: ", line);
+}
+
+bool developmentBuild() { return g_development; }
+void setDevelopmentBuild(bool on) { g_development = on; }
+
+void openFile(const std::filesystem::path& file) {
+    closeFile();
+    g_file = std::fopen(file.c_str(), "a");
+    if (!g_file) warn("cannot write the development log to " + file.string());
+}
+
+void closeFile() {
+    if (g_file) std::fclose(g_file);
+    g_file = nullptr;
+}
+
+void setQuiet(bool quiet) { g_quiet = quiet; }
+
+Capture::Capture() { g_capture = this; }
+Capture::~Capture() {
+    if (g_capture == this) g_capture = nullptr;
+}
+bool Capture::contains(std::string_view text) const { return count(text) > 0; }
+int Capture::count(std::string_view text) const {
+    int n = 0;
+    for (const auto& l : lines)
+        if (l.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace nf::Log

@@ -1,0 +1,37 @@
+// Development log: one line per event, to stderr and to dev.log in the save folder.
+// Tiers: info (normal operation worth a trace), warn (bad data or a missing asset, safe default taken),
+// error (something the player may notice), dev (written only in development builds).
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nf::Log {
+
+void info(std::string_view line);
+void warn(std::string_view line);
+void error(std::string_view line);
+// Written only when this is a development build (or --dev turned it on).
+void dev(std::string_view line);
+
+bool developmentBuild();
+void setDevelopmentBuild(bool on);
+
+// Also appends every line to this file from now on; an unwritable file is reported once and skipped.
+void openFile(const std::filesystem::path& file);
+void closeFile();
+void setQuiet(bool quiet);  // stop echoing to stderr (tests keep their output readable)
+
+// Tests read back what was logged. Lines keep their text exactly as written, without the tier prefix.
+struct Capture {
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    std::vector<std::string> lines;
+    bool contains(std::string_view text) const;
+    int count(std::string_view text) const;
+};
+
+}  // namespace nf::Log

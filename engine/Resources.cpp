@@ -1,0 +1,70 @@
+#include "engine/Resources.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace nf {
+
+namespace {
+Resources* g_current = nullptr;
+
+std::filesystem::path programFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+}  // namespace
+
+Resources& Resources::current() { return *g_current; }
+Resources::Resources() { g_current = this; }
+Resources::~Resources() {
+    if (g_current == this) g_current = nullptr;
+}
+
+std::filesystem::path Resources::assetsFolder() {
+    static const std::filesystem::path folder = [] {
+        if (const char* env = std::getenv("NUMBERFALL_ASSETS"); env && *env) return std::filesystem::path(env);
+        std::error_code ec;
+        auto beside = programFolder().parent_path() / "assets";
+        if (!programFolder().empty() && std::filesystem::is_directory(beside, ec)) return beside;
+        return std::filesystem::path(NUMBERFALL_SOURCE_ASSETS);
+    }();
+    return folder;
+}
+
+std::filesystem::path Resources::assetPath(const std::string& relative) { return assetsFolder() / relative; }
+
+std::optional<nlohmann::json> Resources::loadJson(const std::string& name) const {
+    auto path = assetPath(name + ".json");
+    std::ifstream in(path);
+    if (!in) {
+        Log::warn("resource '" + name + "' not found at " + path.string());
+        return std::nullopt;
+    }
+    auto data = nlohmann::json::parse(in, nullptr, false);
+    if (data.is_discarded()) {
+        Log::warn("resource '" + name + "' is not valid JSON: " + path.string());
+        return std::nullopt;
+    }
+    return data;
+}
+
+void Resources::registerTemplate(const std::string& path, GameObject& templateObject) {
+    templates_[path] = &templateObject;
+}
+
+GameObject* Resources::loadTemplate(const std::string& path) const {
+    auto it = templates_.find(path);
+    if (it == templates_.end()) {
+        Log::warn("template '" + path + "' is not registered");
+        return nullptr;
+    }
+    return it->second;
+}
+
+}  // namespace nf

@@ -1,0 +1,199 @@
+#include "engine/RoutineScheduler.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace nf {
+
+namespace {
+const Clock* g_clock = nullptr;
+// Time comparisons forgive the rounding of summing 1/60 s steps, so 0.4 s is 24 frames, not 25.
+constexpr double timeSlack = 1e-7;
+}  // namespace
+
+RoutineAwaiter nextFrame() { return {{RoutineWait::Kind::NextFrame, 0}}; }
+RoutineAwaiter seconds(float gameSeconds) {
+    return {{RoutineWait::Kind::GameTime, (g_clock ? g_clock->gameTime : 0) + gameSeconds}};
+}
+RoutineAwaiter realSeconds(float seconds) {
+    return {{RoutineWait::Kind::RealTime, (g_clock ? g_clock->realTime : 0) + seconds}};
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& s : slots_)
+        if (s.live && s.coroutine) s.coroutine.destroy();
+    if (g_clock == &clock_) g_clock = nullptr;
+}
+
+RoutineHandle Component::startRoutine(Routine routine) { return World::current().routines().start(*this, std::move(routine)); }
+void Component::stopRoutine(RoutineHandle handle) { World::current().routines().stop(handle); }
+void Component::stopAllRoutines() { World::current().routines().stopAllOf(*this); }
+void Component::invoke(std::function<void()> callback, float delaySeconds) {
+    World::current().routines().invoke(object_->handle(), std::move(callback), delaySeconds);
+}
+
+RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
+    g_clock = &clock_;
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    if (!owner.object_ || !owner.object_->activeInHierarchy()) {
+        // Like any routine of an inactive object, it would be stopped before its next step.
+        Log::warn("a routine cannot start on '" + (owner.object_ ? owner.object_->name() : std::string("?")) +
+                  "' because the object is inactive");
+        h.destroy();
+        return {};
+    }
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = std::uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[index];
+    s.coroutine = h;
+    s.owner = &owner;
+    s.live = true;
+    s.stopRequested = false;
+    s.prevOwned = -1;
+    s.nextOwned = owner.firstRoutine_;
+    if (owner.firstRoutine_ >= 0) slots_[owner.firstRoutine_].prevOwned = std::int32_t(index);
+    owner.firstRoutine_ = std::int32_t(index);
+    ++live_;
+    RoutineHandle handle{index, s.generation};
+    resume(index);
+    return handle;
+}
+
+void RoutineScheduler::resume(std::uint32_t index) {
+    slots_[index].running = true;
+    Routine::Handle h = slots_[index].coroutine;
+    h.resume();
+    // The step may have started routines and grown the slot vector: look the slot up again.
+    Slot& s = slots_[index];
+    s.running = false;
+    if (h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& e) {
+            Log::error(std::string("a routine on '") + s.owner->gameObject().name() + "' failed: " + e.what());
+        } catch (...) {
+            Log::error("a routine on '" + s.owner->gameObject().name() + "' failed");
+        }
+        release(index);
+        return;
+    }
+    if (s.stopRequested || h.done()) {
+        release(index);
+        return;
+    }
+    s.scheduledFrame = clock_.frame;
+    enqueue(index);
+}
+
+void RoutineScheduler::enqueue(std::uint32_t index) { incoming_.push_back({index, slots_[index].generation}); }
+
+void RoutineScheduler::unlinkFromOwner(Slot& s, std::uint32_t index) {
+    if (s.prevOwned >= 0)
+        slots_[s.prevOwned].nextOwned = s.nextOwned;
+    else if (s.owner->firstRoutine_ == std::int32_t(index))
+        s.owner->firstRoutine_ = s.nextOwned;
+    if (s.nextOwned >= 0) slots_[s.nextOwned].prevOwned = s.prevOwned;
+    s.prevOwned = s.nextOwned = -1;
+}
+
+void RoutineScheduler::release(std::uint32_t index) {
+    Slot& s = slots_[index];
+    unlinkFromOwner(s, index);
+    s.coroutine.destroy();
+    s.coroutine = {};
+    s.owner = nullptr;
+    s.live = false;
+    if (++s.generation == 0) s.generation = 1;
+    freeSlots_.push_back(index);
+    --live_;
+}
+
+void RoutineScheduler::stop(RoutineHandle handle) {
+    if (!handle || handle.slot >= slots_.size()) return;
+    Slot& s = slots_[handle.slot];
+    if (!s.live || s.generation != handle.generation) return;
+    if (s.running)
+        s.stopRequested = true;  // a coroutine cannot be destroyed while its own step is on the stack
+    else
+        release(handle.slot);
+}
+
+void RoutineScheduler::stopAllOf(Component& owner) {
+    std::int32_t at = owner.firstRoutine_;
+    while (at >= 0) {
+        std::int32_t next = slots_[at].nextOwned;
+        stop({std::uint32_t(at), slots_[at].generation});
+        at = next;
+    }
+}
+
+bool RoutineScheduler::running(RoutineHandle handle) const {
+    return handle && handle.slot < slots_.size() && slots_[handle.slot].live &&
+           slots_[handle.slot].generation == handle.generation && !slots_[handle.slot].stopRequested;
+}
+
+bool RoutineScheduler::due(const Slot& s) const {
+    if (clock_.frame <= s.scheduledFrame) return false;
+    const RoutineWait& w = s.coroutine.promise().wait;
+    switch (w.kind) {
+        case RoutineWait::Kind::NextFrame: return true;
+        case RoutineWait::Kind::GameTime: return clock_.gameTime + timeSlack >= w.until;
+        case RoutineWait::Kind::RealTime: return clock_.realTime + timeSlack >= w.until;
+    }
+    return true;
+}
+
+void RoutineScheduler::runDue() {
+    g_clock = &clock_;
+    queue_.insert(queue_.end(), incoming_.begin(), incoming_.end());
+    incoming_.clear();
+    kept_.clear();
+    for (std::size_t i = 0; i < queue_.size(); ++i) {
+        Entry e = queue_[i];
+        const Slot& s = slots_[e.slot];
+        if (!s.live || s.generation != e.generation) continue;
+        if (due(s))
+            resume(e.slot);  // a routine that waits again goes to incoming_, behind everything older
+        else
+            kept_.push_back(e);
+    }
+    queue_.swap(kept_);
+    runDelayedCalls();
+}
+
+void RoutineScheduler::invoke(ObjectHandle owner, std::function<void()> callback, float delaySeconds) {
+    delayedIncoming_.push_back({owner, std::move(callback), clock_.gameTime + delaySeconds});
+}
+
+void RoutineScheduler::runDelayedCalls() {
+    delayed_.insert(delayed_.end(), std::make_move_iterator(delayedIncoming_.begin()),
+                    std::make_move_iterator(delayedIncoming_.end()));
+    delayedIncoming_.clear();
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < delayed_.size(); ++i) {
+        DelayedCall& call = delayed_[i];
+        if (!call.owner) continue;
+        if (clock_.gameTime + timeSlack >= call.due) {
+            auto callback = std::move(call.callback);
+            callback();
+            continue;
+        }
+        if (keep != i) delayed_[keep] = std::move(call);
+        ++keep;
+    }
+    delayed_.resize(keep);
+}
+
+}  // namespace nf

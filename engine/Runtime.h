@@ -1,0 +1,77 @@
+// The runtime: owns every subsystem of a running game and runs the frame.
+//
+// The frame, in order (runFrame is the only place that says it):
+//   1. platform events: pointer, window, quit, the app going to the background (the store is flushed)
+//   2. clocks: frame time (fixed 1/60 s headless, clamped after a stall), game time, real time
+//   3. physics: physics hooks, moved colliders synced, new overlaps found, trigger-enter to both sides
+//   4. first-frame hooks of newly enabled components, then frame hooks
+//   5. routines due this frame in the order they were scheduled, then delayed calls
+//   6. late hooks
+//   7. render the world, then the user interface; GUI hooks
+//   8. end of frame: screen captures, deferred destroys, a pending scene load
+// Everything runs on the main thread; subsystems are reached through their current() accessors, valid
+// while the Runtime exists.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Store.h"
+#include "engine/World.h"
+
+namespace nf {
+
+class Window;
+
+struct RuntimeOptions {
+    std::filesystem::path saveFolder;  // already resolved
+    std::uint64_t seed = 0;
+    bool seeded = false;               // otherwise seeded from the clock
+    bool headless = true;
+    bool development = false;          // --dev: development-only warnings even in a release build
+};
+
+class Runtime {
+    RuntimeOptions options_;  // first: the members below are built from it
+
+public:
+    static Runtime& current();
+
+    explicit Runtime(const RuntimeOptions& options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    void runFrame();
+    // Runs frames until the window is closed or quit() is called; paced to the target frame rate.
+    void run();
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    const RuntimeOptions& options() const { return options_; }
+    bool headless() const { return options_.headless; }
+
+    Clock clock;
+    Random random;
+    World world{clock};
+    Input input;
+    Resources resources;
+    Physics physics;
+    Store store{options_.saveFolder};
+
+private:
+    void pollPlatformEvents();
+    void advanceClocks();
+
+    std::unique_ptr<Window> window_;
+    std::uint64_t lastTicks_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace nf

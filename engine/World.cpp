@@ -1,0 +1,412 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace nf {
+
+namespace {
+World* g_current = nullptr;
+// Generations are unique for the whole process, so a handle kept from an earlier World (a static
+// instance, a test) can never name an object of a later one.
+std::uint32_t g_lastGeneration = 0;
+std::uint32_t nextGeneration() {
+    if (++g_lastGeneration == 0) ++g_lastGeneration;
+    return g_lastGeneration;
+}
+}  // namespace
+
+World::World(const Clock& clock) : routines_(clock) {
+    g_current = this;
+    slots_.emplace_back();  // index 0 is never handed out, so a zero id is always null
+}
+
+World::~World() {
+    std::vector<GameObject*> live;
+    for (auto& s : slots_)
+        if (s.object && !s.object->isTemplate_) live.push_back(s.object.get());
+    disableAll(live);
+    destroyAll(live);
+    graveyard_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+World& World::current() { return *g_current; }
+World* World::currentOrNull() { return g_current; }
+
+GameObject* World::resolve(ObjectId id) const {
+    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return id.generation != 0 && s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+// A hook that throws is logged and skipped, like any other bad input: one faulty component must not end the game.
+template <class F>
+void guarded(Component& c, const char* hook, F&& call) noexcept {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::error(std::string(hook) + " of '" + c.gameObject().name() + "' failed: " + e.what());
+    } catch (...) {
+        Log::error(std::string(hook) + " of '" + c.gameObject().name() + "' failed");
+    }
+}
+
+GameObject* ObjectHandle::get() const {
+    World* w = World::currentOrNull();
+    return w ? w->resolve(id_) : nullptr;
+}
+
+Transform& Component::transform() const { return object_->transform(); }
+
+// ---- creation -------------------------------------------------------------------------------------
+
+GameObject& World::newObject(std::string name, bool isTemplate, GameObject* parent) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = std::uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.generation = nextGeneration();
+    slot.object.reset(new GameObject(std::move(name)));
+    GameObject& o = *slot.object;
+    o.id_ = {index, slot.generation};
+    o.isTemplate_ = isTemplate;
+    if (parent) {
+        o.transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&o.transform_);
+    }
+    return o;
+}
+
+GameObject& World::create(std::string name, GameObject* parent) {
+    GameObject& o = newObject(std::move(name), false, parent);
+    if (!parent || parent->activeInHierarchy_) activate(o);
+    return o;
+}
+
+GameObject& World::createTemplate(std::string name, GameObject* parent) {
+    return newObject(std::move(name), true, parent);
+}
+
+GameObject& World::cloneInto(const GameObject& original, Transform* parent) {
+    GameObject& o = newObject(original.name_, false, parent ? &parent->gameObject() : nullptr);
+    o.tag_ = original.tag_;
+    o.layer_ = original.layer_;
+    o.activeSelf_ = original.activeSelf_;
+    o.transform_.localPosition_ = original.transform_.localPosition_;
+    o.transform_.localRotation_ = original.transform_.localRotation_;
+    o.transform_.localScale_ = original.transform_.localScale_;
+    for (auto& c : original.components_) attach(o, c->clone());
+    for (Transform* child : original.transform_.children_) cloneInto(child->gameObject(), &o.transform_);
+    return o;
+}
+
+GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+    GameObject& o = cloneInto(original, parent);
+    if (o.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_)) activate(o);
+    return o;
+}
+
+GameObject& World::instantiate(const GameObject& original, Vec2 position, float rotation, Transform* parent) {
+    GameObject& o = cloneInto(original, parent);
+    o.transform_.setPosition(position);
+    o.transform_.setRotation(rotation);
+    if (o.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_)) activate(o);
+    return o;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) { World::current().attach(*this, std::move(component)); }
+
+void World::attach(GameObject& o, std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = &o;
+    o.components_.push_back(std::move(component));
+    if (o.isTemplate_) return;
+    registerComponent(c);
+    if (o.activeInHierarchy_) {
+        c.awoken_ = true;
+        guarded(c, "awake", [&] { c.awake(); });
+        if (o.activeInHierarchy_ && c.enabled_ && !o.destroyed_) enableComponent(c);
+    }
+}
+
+void World::registerComponent(Component& c) {
+    c.registered_ = true;
+    c.listIndex_ = std::int32_t(components_.size());
+    components_.push_back(&c);
+    TypeId t = c.type();
+    if (t >= byType_.size()) byType_.resize(t + 1);
+    byType_[t].push_back(&c);
+}
+
+void World::unregisterComponent(Component& c) {
+    if (!c.registered_) return;
+    c.registered_ = false;
+    components_[c.listIndex_] = nullptr;
+    componentsHaveHoles_ = true;
+    auto& list = byType_[c.type()];
+    list.erase(std::find(list.begin(), list.end(), &c));
+}
+
+// ---- activity ------------------------------------------------------------------------------------
+
+void GameObject::setActive(bool active) {
+    if (active == activeSelf_ || destroyed_) return;
+    activeSelf_ = active;
+    if (isTemplate_) return;
+    World& w = World::current();
+    bool parentLive = !transform_.parent_ || transform_.parent_->owner_.activeInHierarchy_;
+    if (active && parentLive) w.activate(*this);
+    if (!active && activeInHierarchy_) w.deactivate(*this);
+}
+
+void GameObject::parentChanged() {
+    if (!isTemplate_ && !destroyed_) World::current().applyParentChange(*this);
+}
+
+void World::applyParentChange(GameObject& o) {
+    bool parentLive = !o.transform_.parent_ || o.transform_.parent_->owner_.activeInHierarchy_;
+    bool shouldBeLive = o.activeSelf_ && parentLive;
+    if (shouldBeLive && !o.activeInHierarchy_) activate(o);
+    if (!shouldBeLive && o.activeInHierarchy_) deactivate(o);
+}
+
+void World::enableComponent(Component& c) {
+    c.enableCalled_ = true;
+    guarded(c, "onEnable", [&] { c.onEnable(); });
+    if (!c.started_ && !c.startQueued_ && c.enableCalled_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+void World::disableComponent(Component& c) {
+    c.enableCalled_ = false;
+    guarded(c, "onDisable", [&] { c.onDisable(); });
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!registered_) return;
+    World& w = World::current();
+    if (!enabled && enableCalled_) w.disableComponent(*this);
+    if (enabled && awoken_ && object_->activeInHierarchy() && !enableCalled_) w.enableComponent(*this);
+}
+
+// Hooks may activate, deactivate or destroy things as they run; every step re-checks that the object is
+// still live before going on, and components are visited by index because a hook may add more.
+void World::activate(GameObject& o) {
+    if (o.destroyed_ || o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = true;
+    for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
+        Component& c = *o.components_[i];
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            guarded(c, "awake", [&] { c.awake(); });
+        }
+        if (o.activeInHierarchy_ && c.enabled_ && !c.enableCalled_) enableComponent(c);
+    }
+    for (std::size_t i = 0; i < o.transform_.children_.size() && o.activeInHierarchy_; ++i) {
+        GameObject& child = o.transform_.children_[i]->owner_;
+        if (child.activeSelf_) activate(child);
+    }
+}
+
+void World::deactivate(GameObject& o) {
+    if (!o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = false;
+    for (auto& c : o.components_) routines_.stopAllOf(*c);
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.enableCalled_) disableComponent(c);
+    }
+    for (std::size_t i = 0; i < o.transform_.children_.size(); ++i) deactivate(o.transform_.children_[i]->owner_);
+}
+
+// ---- destruction ---------------------------------------------------------------------------------
+
+void World::collectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
+    out.push_back(&root);
+    for (Transform* child : root.transform_.children_) collectSubtree(child->owner_, out);
+}
+
+void World::disableAll(const std::vector<GameObject*>& objects) {
+    for (GameObject* o : objects) {
+        o->activeInHierarchy_ = false;
+        for (auto& c : o->components_) {
+            routines_.stopAllOf(*c);
+            if (c->enableCalled_) disableComponent(*c);
+        }
+    }
+}
+
+// The objects leave every lookup first, then hear their destroy hooks, then free their slots so that
+// handles to them read null from now on. Memory goes to the graveyard until the frame is over.
+void World::destroyAll(const std::vector<GameObject*>& objects) {
+    for (GameObject* o : objects) {
+        o->destroyed_ = true;
+        o->activeInHierarchy_ = false;
+        for (auto& c : o->components_) {
+            routines_.stopAllOf(*c);
+            c->enableCalled_ = false;
+            if (c->startQueued_) {
+                startQueue_.erase(std::find(startQueue_.begin(), startQueue_.end(), c.get()));
+                c->startQueued_ = false;
+            }
+            unregisterComponent(*c);
+        }
+    }
+    for (GameObject* o : objects)
+        for (auto& c : o->components_)
+            if (c->awoken_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+    for (GameObject* o : objects) {
+        if (Transform* p = o->transform_.parent_; p && !p->owner_.destroyed_) {
+            auto& siblings = p->children_;
+            siblings.erase(std::find(siblings.begin(), siblings.end(), &o->transform_));
+            o->transform_.parent_ = nullptr;
+        }
+        Slot& slot = slots_[o->id_.index];
+        slot.generation = 0;
+        graveyard_.push_back(std::move(slot.object));
+        freeSlots_.push_back(o->id_.index);
+    }
+}
+
+void World::destroy(GameObject& object) {
+    if (object.destroyed_) return;
+    pendingDestroy_.push_back(object.handle());
+}
+
+void World::destroyImmediate(GameObject& object) {
+    if (object.destroyed_) return;
+    std::vector<GameObject*> subtree;
+    collectSubtree(object, subtree);
+    destroyAll(subtree);
+}
+
+void World::dontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->transform_.parent_) root = &root->transform_.parent_->owner_;
+    std::vector<GameObject*> subtree;
+    collectSubtree(*root, subtree);
+    for (GameObject* o : subtree) o->survivesSceneLoads_ = true;
+}
+
+// ---- scenes --------------------------------------------------------------------------------------
+
+void World::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+
+void World::loadScene(const std::string& name) {
+    if (!scenes_.contains(name)) {
+        Log::error("Scene '" + name + "' couldn't be loaded because it has not been added to the game");
+        return;
+    }
+    pendingScene_ = name;
+}
+
+void World::loadSceneNow(const std::string& name) {
+    if (!scenes_.contains(name)) {
+        Log::error("Scene '" + name + "' couldn't be loaded because it has not been added to the game");
+        return;
+    }
+    buildScene(name);
+}
+
+void World::buildScene(const std::string& name) {
+    std::vector<GameObject*> leaving;
+    for (auto& s : slots_)
+        if (s.object && !s.object->isTemplate_ && !s.object->survivesSceneLoads_ && !s.object->destroyed_)
+            leaving.push_back(s.object.get());
+    disableAll(leaving);
+    destroyAll(leaving);
+    sceneName_ = name;
+    scenes_.find(name)->second(*this);
+}
+
+GameObject* World::findObject(std::string_view name) const {
+    for (auto& s : slots_)
+        if (s.object && !s.object->isTemplate_ && !s.object->destroyed_ && s.object->name_ == name)
+            return s.object.get();
+    return nullptr;
+}
+
+// ---- frame phases --------------------------------------------------------------------------------
+
+template <class Hook>
+void World::runStartedHook(Hook hook) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enableCalled_) guarded(*c, "a frame hook", [&] { hook(*c); });
+    }
+}
+
+void World::runFixedUpdates() {
+    runStartedHook([](Component& c) { c.fixedUpdate(); });
+}
+
+void World::runStartsAndUpdates() {
+    // Components enabled from now on wait for the next frame's first-frame pass.
+    startsNow_.swap(startQueue_);
+    for (Component* c : startsNow_) {
+        c->startQueued_ = false;
+        if (c->registered_ && c->enableCalled_ && !c->started_) {
+            c->started_ = true;
+            guarded(*c, "start", [&] { c->start(); });
+        }
+    }
+    startsNow_.clear();
+    runStartedHook([](Component& c) { c.update(); });
+}
+
+void World::runLateUpdates() {
+    runStartedHook([](Component& c) { c.lateUpdate(); });
+}
+
+void World::runGUI() {
+    runStartedHook([](Component& c) { c.onGUI(); });
+}
+
+void World::endFrame() {
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        GameObject* o = pendingDestroy_[i].get();
+        if (!o) continue;
+        scratch_.clear();
+        collectSubtree(*o, scratch_);
+        disableAll(scratch_);
+        destroyAll(scratch_);
+    }
+    pendingDestroy_.clear();
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        buildScene(name);
+    }
+    graveyard_.clear();
+    if (componentsHaveHoles_) {
+        std::size_t n = 0;
+        for (Component* c : components_)
+            if (c) {
+                c->listIndex_ = std::int32_t(n);
+                components_[n++] = c;
+            }
+        components_.resize(n);
+        componentsHaveHoles_ = false;
+    }
+}
+
+void World::quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c && c->awoken_)
+            guarded(*c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
+}
+
+}  // namespace nf

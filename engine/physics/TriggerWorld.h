@@ -1,0 +1,153 @@
+// The trigger-only physics world: shapes without mass that report when they start to overlap.
+//
+// What it guarantees:
+// - step() reports each start of an overlap between two proxies once, as one pair, and only for
+//   proxies on layers that interact. A pair begins again after it has stopped overlapping, after
+//   either side was disabled and enabled again, or after either side's shape collapsed and grew.
+// - begins() is read after step(), holds only that step's starts and is sorted by the creation
+//   order of the proxies (earlier-created proxy first in a pair, then by the partner's creation).
+// - Overlap is tested on the exact shapes (touching counts). Motion is not swept: a proxy that
+//   jumps clean over another within one step never overlaps it.
+// - Queries read the broadphase directly, so they see every pose set so far, before any step.
+// - A stale or null ProxyId is a logged no-op; bad shapes are logged once and leave the proxy
+//   without a shape (it overlaps nothing) until a usable shape is set.
+// - Once the buffers have grown to the scene's size, step() and unchanged setPose() allocate nothing.
+#pragma once
+#include <box2d/b2_dynamic_tree.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/Vec2.h"
+#include "engine/physics/PairMap.h"
+#include "engine/physics/ProxyShape.h"
+#include "engine/physics/Shape.h"
+
+namespace nf::physics {
+
+inline constexpr int kLayerCount = 32;
+inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+
+struct ProxyDef {
+    ShapeDef shape;
+    int layer = 0;              // 0..31
+    std::uintptr_t user = 0;    // lets the owner find its collider again from a pair or a hit
+    bool enabled = true;
+};
+
+// A handle that knows when its proxy is gone: the slot's generation moves on when it is destroyed.
+struct ProxyId {
+    std::uint32_t index = UINT32_MAX;
+    std::uint32_t generation = 0;
+    constexpr bool isNull() const { return index == UINT32_MAX; }
+    constexpr bool operator==(const ProxyId&) const = default;
+};
+
+struct TriggerBegin {
+    std::uintptr_t userA = 0;
+    std::uintptr_t userB = 0;
+};
+
+struct RayHit {
+    std::uintptr_t user = 0;
+    Vec2 point;
+    Vec2 normal;
+    float distance = 0;
+    float fraction = 0;  // of maxDistance
+};
+
+struct Bounds {
+    Vec2 min;
+    Vec2 max;
+};
+
+class TriggerWorld {
+public:
+    TriggerWorld();
+    TriggerWorld(const TriggerWorld&) = delete;
+    TriggerWorld& operator=(const TriggerWorld&) = delete;
+
+    ProxyId create(const ProxyDef& def);
+    void destroy(ProxyId id);
+
+    // Rotation is counter-clockwise in degrees; the scale applies in the shape's local axes.
+    void setPose(ProxyId id, Vec2 position, float angleDegrees, Vec2 scale);
+    void setShape(ProxyId id, const ShapeDef& shape);
+    void setEnabled(ProxyId id, bool enabled);
+    void setLayer(ProxyId id, int layer);
+    void setLayersInteract(int a, int b, bool interact);
+    bool layersInteract(int a, int b) const;
+
+    void step();
+    std::span<const TriggerBegin> begins() const { return begins_; }
+
+    // Replaces the contents of `out`; the order is the broadphase's, the same for the same history.
+    void overlapCircle(Vec2 center, float radius, std::uint32_t layerMask, std::vector<std::uintptr_t>& out) const;
+    std::optional<std::uintptr_t> firstOverlapCircle(Vec2 center, float radius, std::uint32_t layerMask) const;
+    void overlapPoint(Vec2 point, std::uint32_t layerMask, std::vector<std::uintptr_t>& out) const;
+    // The closest shape the ray enters; shapes that hold the origin are not hit.
+    std::optional<RayHit> rayCast(Vec2 origin, Vec2 direction, float maxDistance, std::uint32_t layerMask) const;
+    // The tight world box of the shape itself, also for a disabled proxy; empty when it has no shape.
+    std::optional<Bounds> bounds(ProxyId id) const;
+
+private:
+    struct Proxy {
+        ProxyShape shape;
+        b2Transform xf;
+        b2AABB box;  // tight
+        Vec2 position;
+        float angle = 0;
+        Vec2 scale{1, 1};
+        std::uintptr_t user = 0;
+        std::uint64_t serial = 0;     // creation order, for the order of begins
+        std::uint32_t generation = 1;
+        std::uint32_t stamp = 0;      // fresh each time it enters the tree; 0 while outside
+        std::uint32_t changedAt = 0;  // the step in which it last moved or changed shape
+        std::int32_t tree = b2_nullNode;
+        std::uint8_t layer = 0;
+        bool enabled = false;
+        bool alive = false;
+        bool queued = false;          // waiting for step() to look for its new pairs
+    };
+    struct Contact {
+        std::uint32_t a, b;            // slots, a created first
+        std::uint32_t stampA, stampB;  // the contact is over once either side re-entered or left
+        bool touching;
+        bool fresh;
+    };
+    struct Begun {
+        std::uint64_t serialA, serialB;
+        TriggerBegin users;
+    };
+    struct PairFinder;
+
+    Proxy* live(ProxyId id, std::string_view operation);
+    const Proxy* live(ProxyId id, std::string_view operation) const;
+    void applyShape(Proxy& p, const ShapeDef& shape);
+    void refresh(Proxy& p, Vec2 moved);
+    void enterTree(Proxy& p);
+    void leaveTree(Proxy& p);
+    void queue(Proxy& p);
+    void pairWith(std::uint32_t self, std::uint32_t other);
+    void findNewPairs();
+    void updateContacts();
+    void dropContact(std::size_t i);
+
+    b2DynamicTree tree_;
+    std::vector<Proxy> proxies_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> queue_;
+    std::vector<Contact> contacts_;
+    PairMap pairs_;
+    std::vector<Begun> begun_;
+    std::vector<TriggerBegin> begins_;
+    std::uint32_t interacts_[kLayerCount];
+    std::uint64_t nextSerial_ = 1;
+    std::uint32_t nextStamp_ = 1;
+    std::uint32_t stepIndex_ = 1;
+};
+
+}  // namespace nf::physics

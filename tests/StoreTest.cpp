@@ -1,0 +1,454 @@
+// The store keeps what it is given across restarts and kills, and never destroys a file it cannot read.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/SaveFolder.h"
+#include "engine/Store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nf::Store;
+using namespace std::string_literals;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "numberfall-store-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<fs::path> movedAside(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        if (name.starts_with("prefs.db.corrupt-") && !companion) found.push_back(e.path());
+    }
+    return found;
+}
+
+// Runs fixed SQL on a file behind the store's back, as another program or a second game process would.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
+    ~RawDb() { sqlite3_close(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+    void run(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    TempFolder dir;
+    fs::path file() const { return dir.path() / "prefs.db"; }
+};
+
+TEST_F(StoreTest, ValuesSurviveReopenWithTheirKinds) {
+    const Store::Entries written = {
+        {"zero", 0},
+        {"min", INT32_MIN},
+        {"max", INT32_MAX},
+        {"minus one", -1},
+        {"empty", ""s},
+        {"unicode", "Zürich ✓ 数字"s},
+        {"embedded nul", "a\0b"s},
+        {"lines\tand tabs", "one\ntwo\tthree"s},
+        {"digits as text", "42"s},
+        {"big", std::string(100'000, 'x')},
+        {std::string(Store::maxKeyBytes, 'k'), 7},
+    };
+    {
+        Store store(dir.path());
+        for (const auto& [key, value] : written) {
+            if (const auto* number = std::get_if<std::int32_t>(&value))
+                EXPECT_TRUE(store.setInt(key, *number));
+            else
+                EXPECT_TRUE(store.setString(key, std::get<std::string>(value)));
+        }
+        EXPECT_EQ(store.entries(), written);
+    }
+    Store reopened(dir.path());
+    EXPECT_EQ(reopened.entries(), written);
+    EXPECT_EQ(reopened.kindOf("digits as text"), Store::Kind::String);
+    EXPECT_EQ(reopened.kindOf("max"), Store::Kind::Int);
+    EXPECT_EQ(reopened.kindOf("absent"), std::nullopt);
+    EXPECT_EQ(reopened.getInt("min", 5), INT32_MIN);
+    EXPECT_EQ(reopened.getString("embedded nul"), "a\0b"s);
+    EXPECT_EQ(reopened.getInt("absent", 5), 5);
+    EXPECT_EQ(reopened.getString("absent", "fallback"), "fallback");
+}
+
+TEST_F(StoreTest, OverwritesAndDeletionsSurviveReopen) {
+    {
+        Store store(dir.path());
+        store.setInt("coins", 1);
+        store.setInt("coins", 2);
+        store.setString("name", "first");
+        store.setString("name", "second");
+        store.setString("level", "three");
+        store.setInt("level", 3);
+        store.setInt("gone", 9);
+        EXPECT_TRUE(store.deleteKey("gone"));
+        EXPECT_FALSE(store.deleteKey("gone"));
+        EXPECT_FALSE(store.hasKey("gone"));
+    }
+    {
+        Store store(dir.path());
+        EXPECT_EQ(store.entries(), (Store::Entries{{"coins", 2}, {"level", 3}, {"name", "second"s}}));
+        store.deleteAll();
+        EXPECT_TRUE(store.entries().empty());
+        store.setInt("after reset", 1);
+    }
+    EXPECT_EQ(Store(dir.path()).entries(), (Store::Entries{{"after reset", 1}}));
+}
+
+TEST_F(StoreTest, ReadingTheOtherKindGivesTheDefaultAndWarnsOncePerKey) {
+    Store store(dir.path());
+    store.setInt("coins", 5);
+    store.setString("name", "Ada");
+    nf::Log::Capture log;
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(store.getString("coins", "none"), "none");
+        EXPECT_EQ(store.getInt("name", -1), -1);
+        EXPECT_EQ(store.getInt("coins", -1), 5);
+        EXPECT_EQ(store.getString("name"), "Ada");
+        EXPECT_EQ(store.getInt("absent", 8), 8);
+    }
+    EXPECT_EQ(log.count("\"coins\""), 1);
+    EXPECT_EQ(log.count("\"name\""), 1);
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST_F(StoreTest, KeysAreCheckedBeforeAnythingIsStored) {
+    struct Case {
+        const char* label;
+        std::string key;
+        const char* problem;  // nullptr: the key is fine
+    };
+    const Case cases[] = {
+        {"plain", "coins", nullptr},
+        {"spaces and unicode", "high score ✓", nullptr},
+        {"one byte", "k", nullptr},
+        {"longest allowed", std::string(1024, 'a'), nullptr},
+        {"empty", "", "empty"},
+        {"one byte too long", std::string(1025, 'a'), "longer than 1024"},
+        {"NUL inside", "a\0b"s, "NUL"},
+        {"only NUL", "\0"s, "NUL"},
+    };
+    Store::Entries expected;
+    {
+        Store store(dir.path());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            const bool valid = c.problem == nullptr;
+            const std::string_view problem = Store::keyProblem(c.key);
+            if (valid) {
+                EXPECT_EQ(problem, "");
+            } else {
+                EXPECT_NE(problem.find(c.problem), std::string_view::npos) << problem;
+            }
+            nf::Log::Capture log;
+            EXPECT_EQ(store.setInt(c.key, 1), valid);
+            EXPECT_EQ(store.setString(c.key, "one"), valid);
+            EXPECT_EQ(store.hasKey(c.key), valid);
+            EXPECT_EQ(log.count(valid ? "refused" : c.problem), valid ? 0 : 2);
+            if (valid) expected[c.key] = "one"s;
+        }
+    }
+    EXPECT_EQ(Store(dir.path()).entries(), expected);
+}
+
+TEST_F(StoreTest, ValuesOfNeitherKindAreSkippedWithAWarningAndTheRestLoads) {
+    Store(dir.path()).setInt("coins", 4);
+    RawDb(file()).run(
+        "INSERT INTO entries VALUES ('ratio', 0.5), ('huge', 4294967296), ('bytes', x'00ff'), ('name', 'Ada');");
+    nf::Log::Capture log;
+    Store store(dir.path());
+    EXPECT_EQ(store.entries(), (Store::Entries{{"coins", 4}, {"name", "Ada"s}}));
+    EXPECT_EQ(log.lines.size(), 3u);
+    for (const char* key : {"\"ratio\"", "\"huge\"", "\"bytes\""}) EXPECT_EQ(log.count(key), 1) << key;
+    EXPECT_TRUE(movedAside(dir.path()).empty());
+}
+
+TEST_F(StoreTest, UnreadableFilesAreMovedAsideByteForByteAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* label;
+        void (*make)(const fs::path& file);  // leaves a bad prefs.db, perhaps with a log beside it
+    };
+    const Case cases[] = {
+        {"junk bytes", [](const fs::path& file) { writeFile(file, std::string(5000, '\x5a') + "not a database"); }},
+        {"database header over junk",
+         [](const fs::path& file) { writeFile(file, "SQLite format 3\0"s + std::string(8192, '\xff')); }},
+        {"another program's database",
+         [](const fs::path& file) {
+             RawDb(file).run("CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+         }},
+        {"a layout from a later version",
+         [](const fs::path& file) {
+             RawDb(file).run("CREATE TABLE entries (key TEXT PRIMARY KEY, value ANY); PRAGMA user_version = 2;");
+         }},
+        {"a truncated store",
+         [](const fs::path& file) {
+             {
+                 Store store(file.parent_path());
+                 for (int i = 0; i < 2000; ++i) store.setString("key " + std::to_string(i), std::string(200, 'v'));
+                 store.save();
+             }
+             fs::resize_file(file, fs::file_size(file) / 2);
+         }},
+        {"a damaged store whose log still holds changes",
+         [](const fs::path& file) {
+             // Copying the files while their writer is still open leaves them as a crash would.
+             const fs::path live = file.parent_path() / "live";
+             fs::create_directory(live);
+             RawDb writer(live / "prefs.db");
+             writer.run(
+                 "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                 "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
+                 "PRAGMA user_version = 1;"
+                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999)"
+                 " INSERT INTO entries SELECT 'key ' || i, hex(zeroblob(100)) FROM n;"
+                 "PRAGMA wal_checkpoint(TRUNCATE); UPDATE entries SET value = 0 WHERE key = 'key 1';");
+             fs::copy_file(live / "prefs.db", file);
+             fs::copy_file(live / "prefs.db-wal", fs::path(file.string() + "-wal"));
+             // The change in the log touches the first pages; the damage is in the pages only the file holds.
+             const auto size = fs::file_size(file);
+             std::fstream damaged(file, std::ios::binary | std::ios::in | std::ios::out);
+             damaged.seekp(std::streamoff(size / 2));
+             damaged << std::string(size / 2, '\xff');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder folder;
+        const fs::path bad = folder.path() / "prefs.db";
+        c.make(bad);
+        const std::string original = readFile(bad), originalLog = readFile(bad.string() + "-wal");
+        nf::Log::Capture log;
+        {
+            Store store(folder.path());
+            EXPECT_TRUE(store.entries().empty());
+            EXPECT_EQ(store.getInt("key 1", -4), -4);
+            store.setInt("fresh", 1);
+        }
+        const auto aside = movedAside(folder.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readFile(aside[0]), original);
+        EXPECT_EQ(readFile(aside[0].string() + "-wal"), originalLog);
+        EXPECT_EQ(log.count(aside[0].string()), 1);
+        EXPECT_EQ(Store(folder.path()).entries(), (Store::Entries{{"fresh", 1}}));
+    }
+}
+
+TEST_F(StoreTest, EachCorruptionGetsItsOwnMovedAsideFileWithItsCompanions) {
+    const std::vector<std::string> junk = {"first junk", "second junk", "third junk"};
+    for (const std::string& bytes : junk) {
+        writeFile(file(), std::string(4096, '#') + bytes);
+        writeFile(dir.path() / "prefs.db-wal", "wal of " + bytes);
+        Store store(dir.path());
+        EXPECT_TRUE(store.entries().empty());
+    }
+    const auto aside = movedAside(dir.path());
+    ASSERT_EQ(aside.size(), junk.size());
+    std::vector<std::string> contents, walContents;
+    for (const auto& f : aside) {
+        contents.push_back(readFile(f).substr(4096));
+        walContents.push_back(readFile(fs::path(f.string() + "-wal")));
+    }
+    std::sort(contents.begin(), contents.end());
+    std::sort(walContents.begin(), walContents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first junk", "second junk", "third junk"}));
+    EXPECT_EQ(walContents, (std::vector<std::string>{"wal of first junk", "wal of second junk", "wal of third junk"}));
+}
+
+TEST_F(StoreTest, WithoutAUsableFolderTheStoreWorksInMemoryOnly) {
+    const fs::path notAFolder = dir.path() / "plain file";
+    writeFile(notAFolder, "I am not a folder");
+    nf::Log::Capture log;
+    Store store(notAFolder);
+    EXPECT_TRUE(store.setInt("coins", 3));
+    EXPECT_TRUE(store.setString("name", "Ada"));
+    EXPECT_EQ(store.getInt("coins"), 3);
+    EXPECT_EQ(store.getString("name"), "Ada");
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.contains("will not be kept"));
+    EXPECT_EQ(readFile(notAFolder), "I am not a folder");
+}
+
+TEST_F(StoreTest, AFileLockedByAnotherProcessIsLeftAlone) {
+    Store(dir.path()).setInt("coins", 11);
+    {
+        RawDb other(file());
+        other.run("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM entries;");
+        nf::Log::Capture log;
+        Store store(dir.path());
+        EXPECT_TRUE(log.contains("in use"));
+        EXPECT_EQ(store.getInt("coins", -1), -1);
+        store.setInt("coins", 12);
+        other.run("COMMIT");
+    }
+    EXPECT_TRUE(movedAside(dir.path()).empty());
+    EXPECT_EQ(Store(dir.path()).getInt("coins"), 11);
+}
+
+TEST_F(StoreTest, WritesTheDiskRefusedAreWrittenOnceItAcceptsAgain) {
+    Store store(dir.path());
+    store.setInt("keep", 1);
+    store.setInt("gone", 1);
+    {
+        RawDb other(file());
+        other.run("BEGIN IMMEDIATE");
+        nf::Log::Capture log;
+        store.setInt("late", 5);
+        EXPECT_TRUE(store.deleteKey("gone"));
+        EXPECT_EQ(log.count("could not write"), 1);
+        EXPECT_EQ(store.getInt("late"), 5);
+        other.run("ROLLBACK");
+    }
+    store.setInt("keep", 2);
+    EXPECT_EQ(Store(dir.path()).entries(), (Store::Entries{{"keep", 2}, {"late", 5}}));
+    EXPECT_TRUE(store.save());
+}
+
+TEST_F(StoreTest, AWriteThatReturnedSurvivesSigkill) {
+    constexpr int kills = 20;
+    auto keyOf = [](int i) { return "killed." + std::to_string(i); };
+    auto valueOf = [](int i) { return std::int32_t(i * 104'729 - 1'000'000); };
+    for (int i = 0; i < kills; ++i) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            Store store(dir.path());
+            if (i % 2)
+                store.setString(keyOf(i), std::to_string(valueOf(i)));
+            else
+                store.setInt(keyOf(i), valueOf(i));
+            const char done = 1;
+            if (write(ready[1], &done, 1) != 1) _exit(1);
+            for (;;) pause();
+        }
+        close(ready[1]);
+        char done = 0;
+        const bool returned = read(ready[0], &done, 1) == 1;
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(ready[0]);
+        ASSERT_TRUE(returned) << "the child died before its write returned";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    Store store(dir.path());
+    ASSERT_EQ(store.entries().size(), std::size_t(kills));
+    for (int i = 0; i < kills; ++i) {
+        SCOPED_TRACE(keyOf(i));
+        if (i % 2)
+            EXPECT_EQ(store.getString(keyOf(i)), std::to_string(valueOf(i)));
+        else
+            EXPECT_EQ(store.getInt(keyOf(i)), valueOf(i));
+    }
+}
+
+// Sets XDG_DATA_HOME and HOME for one test and puts the old values back afterwards.
+class Environment {
+public:
+    Environment() {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_) set(name.c_str(), value);
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+    static void set(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(StoreTest, TheSaveFolderComesFromTheCommandLineThenXdgThenHome) {
+    struct Case {
+        const char* label;
+        std::optional<std::string> explicitDir, xdg, home;
+        std::string expected;  // relative to the test folder
+    };
+    const fs::path t = dir.path();
+    const Case cases[] = {
+        {"command line wins", (t / "given/deep").string(), (t / "xdg").string(), (t / "home").string(), "given/deep"},
+        {"xdg data home", std::nullopt, (t / "xdg").string(), (t / "home").string(), "xdg/numberfall"},
+        {"relative xdg is ignored", std::nullopt, "relative/xdg", (t / "home").string(),
+         "home/.local/share/numberfall"},
+        {"empty xdg is ignored", std::nullopt, "", (t / "home").string(), "home/.local/share/numberfall"},
+        {"no xdg", std::nullopt, std::nullopt, (t / "home2").string(), "home2/.local/share/numberfall"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Environment env;
+        Environment::set("XDG_DATA_HOME", c.xdg);
+        Environment::set("HOME", c.home);
+        const fs::path folder = nf::SaveFolder::resolve(c.explicitDir.value_or(""));
+        EXPECT_EQ(folder, t / c.expected);
+        EXPECT_TRUE(fs::is_directory(folder));
+    }
+}
+
+TEST_F(StoreTest, ASaveFolderThatCannotBeMadeIsReportedAndStillReturned) {
+    writeFile(dir.path() / "file", "x");
+    for (const fs::path& wanted : {dir.path() / "file", dir.path() / "file" / "below"}) {
+        SCOPED_TRACE(wanted.string());
+        nf::Log::Capture log;
+        EXPECT_EQ(nf::SaveFolder::resolve(wanted), wanted);
+        EXPECT_EQ(log.count(wanted.string()), 1);
+    }
+}
+
+}  // namespace

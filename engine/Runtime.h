@@ -57,13 +57,14 @@ public:
     const RuntimeOptions& options() const { return options_; }
     bool headless() const { return options_.headless; }
 
+    // The world comes last so that it is torn down first, while the services its components use still exist.
     Clock clock;
     Random random;
-    World world{clock};
     Input input;
     Resources resources;
     Physics physics;
     Store store{options_.saveFolder};
+    World world{clock};
 
 private:
     void pollPlatformEvents();

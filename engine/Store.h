@@ -40,7 +40,7 @@ public:
 
     // Each call is committed before it returns, so a crash or a kill right after it loses nothing.
     // False, with a log line and no change, when the key is invalid. A failed disk write is logged and
-    // leaves the new value in memory; the next save() writes it again.
+    // leaves the new value in memory; the next write or save() brings the file level with memory.
     bool setInt(std::string_view key, std::int32_t value);
     bool setString(std::string_view key, std::string_view value);
     // False when there was no such key.

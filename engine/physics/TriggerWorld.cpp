@@ -22,9 +22,9 @@ bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 bool validLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 
-void warnLayer(std::string_view operation, int layer) {
-    Log::warn("trigger layer " + std::to_string(layer) + " is outside 0..31 in " + std::string(operation) +
-              "; nothing changed");
+void warnLayer(std::string_view operation, int layer, std::string_view outcome = "nothing changed") {
+    Log::warn("trigger layer " + std::to_string(layer) + " is outside 0..31 in " + std::string(operation) + "; " +
+              std::string(outcome));
 }
 
 std::uint32_t slotIn(const b2DynamicTree& tree, std::int32_t treeId) {
@@ -74,7 +74,7 @@ ProxyId TriggerWorld::create(const ProxyDef& def) {
     if (validLayer(def.layer))
         p.layer = std::uint8_t(def.layer);
     else
-        warnLayer("create (layer 0 taken)", def.layer);
+        warnLayer("create", def.layer, "layer 0 is used instead");
     p.enabled = def.enabled;
     applyShape(p, def.shape);
     refresh(p, {});

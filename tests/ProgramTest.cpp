@@ -1,0 +1,143 @@
+// Drives the real program through its command line, as players' scripts and CI do.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/Script.h"
+#include "tests/TestRuntime.h"
+
+namespace nf {
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string err;
+};
+
+ProgramRun runProgram(const std::string& arguments, const std::filesystem::path& dir) {
+    auto errFile = dir / "stderr.txt";
+    std::string command = std::string(NUMBERFALL_BINARY) + " " + arguments + " 2>" + errFile.string() + " >/dev/null";
+    int raw = std::system(command.c_str());
+    ProgramRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(errFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    r.err = s.str();
+    return r;
+}
+
+std::filesystem::path writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+    return file;
+}
+
+TEST(CommandLine, ParsesEveryOptionAndRejectsTheRest) {
+    std::string error;
+    auto c = parseCommandLine({"--save-dir", "/tmp/x", "--seed", "9", "--headless", "--frames", "30", "--script", "s.txt",
+                               "--dev"},
+                              error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->saveDir, "/tmp/x");
+    EXPECT_EQ(c->seed, 9u);
+    EXPECT_TRUE(c->headless);
+    EXPECT_EQ(c->frames, 30u);
+    EXPECT_EQ(c->script, "s.txt");
+    EXPECT_TRUE(c->dev);
+    struct Bad {
+        std::vector<std::string> args;
+        const char* why;
+    };
+    for (const Bad& bad : {Bad{{"--fly"}, "unknown"}, Bad{{"--seed"}, "needs a value"}, Bad{{"--frames", "ten"}, "whole number"},
+                           Bad{{"--seed", "-1"}, "whole number"}, Bad{{"--headless"}, "--frames"}}) {
+        error.clear();
+        EXPECT_FALSE(parseCommandLine(bad.args, error)) << bad.args[0];
+        EXPECT_NE(error.find(bad.why), std::string::npos) << error;
+    }
+}
+
+TEST(Script, ParsesTheCommandsAndNamesTheLineOfAMistake) {
+    std::string error;
+    auto s = parseScript("# warm up\nframes 10\n\ntap 540 960\ndrag 0 0 100 200 4\ndump out.json\n", error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->commands.size(), 4u);
+    EXPECT_EQ(s->commands[0].count, 10u);
+    EXPECT_EQ(s->commands[1].from, (Vec2{540, 960}));
+    EXPECT_EQ(s->commands[2].to, (Vec2{100, 200}));
+    EXPECT_EQ(s->commands[2].count, 4u);
+    EXPECT_EQ(s->commands[3].file, "out.json");
+    EXPECT_EQ(s->commands[3].line, 6);
+
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    for (const Bad& bad : {Bad{"frames 1\njump 3\n", "line 2: unknown command 'jump'"},
+                           Bad{"frames\n", "line 1: expected 'frames N'"},
+                           Bad{"frames -4\n", "line 1: frames needs a whole number"},
+                           Bad{"tap 1 y\n", "line 1: 'y' is not a number"},
+                           Bad{"drag 0 0 1 1 0\n", "line 1: a drag lasts"},
+                           Bad{"frames 1\n\ndump\n", "line 3: expected 'dump FILE'"}}) {
+        error.clear();
+        EXPECT_FALSE(parseScript(bad.text, error));
+        EXPECT_NE(error.find(bad.message), std::string::npos) << error;
+    }
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override { dir = test::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string saveDir() const { return "--save-dir " + (dir / "save").string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(Program, AHeadlessScriptDumpsTheStateAndLogsToTheSaveFolder) {
+    auto dump = dir / "state.json";
+    auto script = writeFile(dir / "s.txt", "frames 30\ntap 100 100\ndump " + dump.string() + "\n");
+    ProgramRun r = runProgram("--headless " + saveDir() + " --seed 3 --script " + script.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(dump);
+    auto state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["frame"], 32);
+    EXPECT_NEAR(state["time"].get<double>(), 32.0 / 60.0, 1e-6);
+    EXPECT_EQ(state["scene"], "Gameplay");
+    EXPECT_TRUE(std::filesystem::exists(dir / "save" / "dev.log"));
+}
+
+TEST_F(Program, BadInputExitsWithStatusTwo) {
+    struct Case {
+        std::string arguments;
+        const char* message;
+    };
+    auto bad = writeFile(dir / "bad.txt", "frames 2\nfly away\n");
+    auto unwritable = writeFile(dir / "unwritable.txt", "frames 1\ndump " + (dir / "no" / "such" / "x.json").string() + "\n");
+    for (const Case& c : {Case{"--wings", "usage: numberfall"}, Case{"--headless --script " + bad.string(), "line 2:"},
+                          Case{"--headless --script " + (dir / "missing.txt").string(), "cannot read the script"},
+                          Case{"--headless --script " + unwritable.string(), "line 2: cannot write"},
+                          Case{"prefs " + saveDir() + " set-int K 99999999999", ""}}) {
+        ProgramRun r = runProgram(c.arguments + " " + (c.arguments.starts_with("prefs") ? "" : saveDir()), dir);
+        EXPECT_EQ(r.status, 2) << c.arguments << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(Program, PrefsCommandReachesTheSameStoreAsTheGame) {
+    ASSERT_EQ(runProgram("prefs " + saveDir() + " set-int BESTSCORE 120", dir).status, 0);
+    ASSERT_EQ(runProgram("--headless --frames 2 " + saveDir(), dir).status, 0);
+    auto out = dir / "out.txt";
+    std::string command = std::string(NUMBERFALL_BINARY) + " prefs " + saveDir() + " get BESTSCORE >" + out.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out);
+    std::string value;
+    in >> value;
+    EXPECT_EQ(value, "120");
+}
+
+}  // namespace
+}  // namespace nf

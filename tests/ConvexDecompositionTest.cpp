@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ struct Usable {
     size_t mostPieces;  // what a working merge stays within; bare ear clipping gives n - 2
 };
 
+void PrintTo(const Usable& c, std::ostream* out) { *out << c.name; }
+
 class UsableOutline : public testing::TestWithParam<Usable> {};
 
 TEST_P(UsableOutline, PiecesAreConvexAndCoverExactlyTheOutline) {
@@ -113,6 +116,8 @@ struct Refused {
     Outline outline;
     std::string reason;
 };
+
+void PrintTo(const Refused& c, std::ostream* out) { *out << c.name; }
 
 class RefusedOutline : public testing::TestWithParam<Refused> {};
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -223,6 +223,8 @@ struct LayerCase {
     bool begins;
 };
 
+void PrintTo(const LayerCase& c, std::ostream* out) { *out << c.name; }
+
 class LayerMatrix : public Triggers, public testing::WithParamInterface<LayerCase> {};
 
 TEST_P(LayerMatrix, FiltersPairs) {
@@ -277,6 +279,8 @@ struct OverlapCase {
     Pose poseB;
     bool overlap;
 };
+
+void PrintTo(const OverlapCase& c, std::ostream* out) { *out << c.name; }
 
 class ShapeOverlap : public testing::TestWithParam<OverlapCase> {};
 
@@ -543,6 +547,8 @@ struct BadInput {
     std::function<void(TriggerWorld&, ProxyId)> act;
     std::string warning;
 };
+
+void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
 
 class BadInputs : public testing::TestWithParam<BadInput> {};
 

@@ -99,7 +99,7 @@ TEST_P(UsableOutline, PiecesAreConvexAndCoverExactlyTheOutline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outlines, UsableOutline,
+    ConvexDecomposition, UsableOutline,
     testing::Values(
         Usable{"Square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 8, 1},
         Usable{"SquareWithRepeatsAndPointsOnEdges",
@@ -129,7 +129,7 @@ TEST_P(RefusedOutline, GivesNoPiecesAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outlines, RefusedOutline,
+    ConvexDecomposition, RefusedOutline,
     testing::Values(Refused{"TwoPoints", {{0, 0}, {1, 0}}, "at least 3 points"},
                     Refused{"AllOnALine", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, "no area"},
                     Refused{"OnePointRepeated", {{1, 1}, {1, 1}, {1, 1}}, "no area"},

@@ -238,7 +238,7 @@ TEST_P(LayerMatrix, FiltersPairs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layers, LayerMatrix,
+    Trigger, LayerMatrix,
     testing::Values(LayerCase{"EveryPairInteractsByDefault", 3, 7, {}, true},
                     LayerCase{"PairSwitchedOff", 3, 7, {{3, 7}}, false},
                     LayerCase{"SwitchedOffTheOtherWayRound", 3, 7, {{7, 3}}, false},
@@ -303,7 +303,7 @@ TEST_P(ShapeOverlap, MatchesTheGeometryInEitherCreationOrder) {
 const float kNotchAngle = kPi / 5 + 0.3f;  // points between two arms of star(5, 3, 1.2)
 
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, ShapeOverlap,
+    Trigger, ShapeOverlap,
     testing::Values(
         OverlapCase{"CirclesApart", circle(1), {}, circle(1), {{2.01f, 0}}, false},
         OverlapCase{"CirclesOverlapping", circle(1), {}, circle(1), {{1.99f, 0}}, true},

@@ -21,6 +21,7 @@ struct Decomposition {
 // Cost grows with the cube of the outline's point count: meant for hand-made outlines, not meshes.
 Decomposition decomposeConvex(std::span<const Vec2> outline, int maxVertices);
 
+// Positive for a counter-clockwise outline.
 double signedArea(std::span<const Vec2> polygon);
 
 }  // namespace nf::physics

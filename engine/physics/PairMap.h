@@ -19,7 +19,6 @@ public:
     void insert(std::uint64_t key, std::uint32_t value);
     void assign(std::uint64_t key, std::uint32_t value);
     void erase(std::uint64_t key);
-    std::size_t size() const { return count_; }
 
 private:
     struct Entry {

@@ -92,14 +92,8 @@ void ProxyShape::rescale(Vec2 scale) {
     empty_ = false;
 }
 
-b2AABB ProxyShape::bounds(const b2Transform& xf) const {
+b2AABB ProxyShape::polygonBounds(const b2Transform& xf) const {
     b2AABB box;
-    if (round()) {
-        b2Vec2 c = b2Mul(xf, circle_.m_p), r{circle_.m_radius, circle_.m_radius};
-        box.lowerBound = c - r;
-        box.upperBound = c + r;
-        return box;
-    }
     pieces_[0].ComputeAABB(&box, xf, 0);
     for (size_t i = 1; i < pieces_.size(); ++i) {
         b2AABB piece;

@@ -21,8 +21,15 @@ public:
     // A zero scale collapses the shape to empty until it grows again: an animation state, not an error.
     void rescale(Vec2 scale);
     bool empty() const { return empty_; }
+    // The scaled circle in local space, for callers with a faster path for two circles.
+    const b2CircleShape* circle() const { return round() && !empty_ ? &circle_ : nullptr; }
 
-    b2AABB bounds(const b2Transform& xf) const;
+    // Placing and testing below is for a shape that is not empty.
+    b2AABB bounds(const b2Transform& xf) const {
+        if (!round()) return polygonBounds(xf);
+        b2Vec2 c = b2Mul(xf, circle_.m_p), r{circle_.m_radius, circle_.m_radius};
+        return {c - r, c + r};
+    }
     bool overlaps(const b2Transform& xf, const ProxyShape& other, const b2Transform& otherXf) const;
     bool overlapsCircle(const b2Transform& xf, b2Vec2 center, float radius) const;
     bool contains(const b2Transform& xf, b2Vec2 point) const;
@@ -31,14 +38,15 @@ public:
 
 private:
     bool round() const { return kind_ == ShapeKind::Circle; }
+    b2AABB polygonBounds(const b2Transform& xf) const;
 
+    b2CircleShape circle_;
     ShapeKind kind_ = ShapeKind::Circle;
     bool usable_ = false;
     bool empty_ = true;
     Vec2 center_;
     float radius_ = 0;
     std::vector<std::vector<Vec2>> local_;  // convex pieces with the offset applied; a box is one piece
-    b2CircleShape circle_;
     std::vector<b2PolygonShape> pieces_;
 };
 

@@ -3,18 +3,27 @@
 #include "engine/physics/TriggerWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "engine/Log.h"
 
 namespace nf::physics {
 namespace {
 
-// A move longer than this is a jump (a wrap, a reused pool object), not motion worth predicting:
+constexpr std::uint32_t kNoSlot = UINT32_MAX;
+
+// A move longer than this is a jump (a wrap, a reused pool object), not motion to predict from:
 // the tree would otherwise stretch the box over everything in between.
 constexpr float kLongestPredictedMove = 1.0f;
+
+// A moving proxy's tree box reaches this many frames of its motion ahead. Longer boxes mean fewer
+// re-insertions and pair searches (the dominant cost for bullets) against more pairs to test; with
+// bullets through balls the total flattens out from about 24 (bench/PhysicsBench.cpp).
+constexpr float kPredictedFrames = 24;
+
+constexpr std::size_t kPrefetchAhead = 8;
 
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 
@@ -27,25 +36,39 @@ void warnLayer(std::string_view operation, int layer, std::string_view outcome =
               std::string(outcome));
 }
 
+bool validCircleQuery(Vec2 center, float radius) {
+    if (finite(center) && radius >= 0 && std::isfinite(radius)) return true;
+    Log::warn("trigger circle query needs a finite centre and a radius of zero or more");
+    return false;
+}
+
 std::uint32_t slotIn(const b2DynamicTree& tree, std::int32_t treeId) {
     return std::uint32_t(reinterpret_cast<std::uintptr_t>(tree.GetUserData(treeId)));
 }
 
-// Adapts a lambda to the callback shape b2DynamicTree::Query expects.
+// Adapts a lambda taking a slot to the callback shape b2DynamicTree::Query expects.
 template <class Visit>
 struct Visitor {
     const b2DynamicTree& tree;
-    Visit visit;
+    Visit& visit;
     bool QueryCallback(std::int32_t treeId) { return visit(slotIn(tree, treeId)); }
 };
+
+// Calls visit(layer) for each layer in the mask, lowest first, until it returns false.
+template <class Visit>
+void eachLayer(std::uint32_t mask, Visit&& visit) {
+    for (; mask; mask &= mask - 1)
+        if (!visit(std::countr_zero(mask))) return;
+}
 
 }  // namespace
 
 struct TriggerWorld::PairFinder {
     TriggerWorld& world;
+    const b2DynamicTree& tree;
     std::uint32_t slot;
     bool QueryCallback(std::int32_t treeId) {
-        std::uint32_t other = slotIn(world.tree_, treeId);
+        std::uint32_t other = slotIn(tree, treeId);
         if (other != slot) world.pairWith(slot, other);
         return true;
     }
@@ -58,79 +81,99 @@ ProxyId TriggerWorld::create(const ProxyDef& def) {
     if (free_.empty()) {
         slot = std::uint32_t(proxies_.size());
         proxies_.emplace_back();
+        hot_.emplace_back();
     } else {
         slot = free_.back();
         free_.pop_back();
     }
     Proxy& p = proxies_[slot];
+    Hot& h = hot_[slot];
     p.alive = true;
     p.user = def.user;
-    p.serial = nextSerial_++;
     p.position = {};
+    p.motion = {};
     p.angle = 0;
     p.scale = {1, 1};
     p.xf.SetIdentity();
-    p.layer = 0;
+    p.enabled = def.enabled;
+    h.serial = nextSerial_++;
+    h.layer = 0;
     if (validLayer(def.layer))
-        p.layer = std::uint8_t(def.layer);
+        h.layer = std::uint8_t(def.layer);
     else
         warnLayer("create", def.layer, "layer 0 is used instead");
-    p.enabled = def.enabled;
-    applyShape(p, def.shape);
-    refresh(p, {});
+    applyShape(slot, def.shape);
+    refresh(slot, {});
     return {slot, p.generation};
 }
 
 void TriggerWorld::destroy(ProxyId id) {
-    Proxy* p = live(id, "destroy");
-    if (!p) return;
-    leaveTree(*p);
-    p->alive = false;
-    ++p->generation;
-    free_.push_back(id.index);
+    std::uint32_t slot = live(id, "destroy");
+    if (slot == kNoSlot) return;
+    leaveTree(slot);
+    proxies_[slot].alive = false;
+    ++proxies_[slot].generation;
+    free_.push_back(slot);
 }
 
 void TriggerWorld::setPose(ProxyId id, Vec2 position, float angleDegrees, Vec2 scale) {
-    Proxy* p = live(id, "setPose");
-    if (!p) return;
+    std::uint32_t slot = live(id, "setPose");
+    if (slot == kNoSlot) return;
     if (!finite(position) || !finite(scale) || !std::isfinite(angleDegrees)) {
         Log::warn("trigger pose is not finite; the previous pose is kept");
         return;
     }
-    if (position == p->position && angleDegrees == p->angle && scale == p->scale) return;
-    Vec2 moved = position - p->position;
-    p->position = position;
-    p->angle = angleDegrees;
-    p->xf.Set(toB2(position), angleDegrees * kRadiansPerDegree);
-    if (scale != p->scale) {
-        p->scale = scale;
-        p->shape.rescale(scale);
+    Proxy& p = proxies_[slot];
+    if (position == p.position && angleDegrees == p.angle && scale == p.scale) return;
+    Vec2 moved = position - p.position;
+    // A jump says nothing about where the proxy goes next; a wrapped bullet goes on as before.
+    if (moved.lengthSquared() > kLongestPredictedMove * kLongestPredictedMove)
+        moved = p.motion;
+    else
+        p.motion = moved;
+    p.position = position;
+    p.xf.p = toB2(position);
+    if (angleDegrees != p.angle) {
+        p.angle = angleDegrees;
+        p.xf.q.Set(angleDegrees * kRadiansPerDegree);
     }
-    refresh(*p, moved);
+    if (scale != p.scale) {
+        p.scale = scale;
+        p.shape.rescale(scale);
+    }
+    refresh(slot, moved);
 }
 
 void TriggerWorld::setShape(ProxyId id, const ShapeDef& shape) {
-    Proxy* p = live(id, "setShape");
-    if (!p) return;
-    applyShape(*p, shape);
-    refresh(*p, {});
+    std::uint32_t slot = live(id, "setShape");
+    if (slot == kNoSlot) return;
+    applyShape(slot, shape);
+    refresh(slot, {});
 }
 
 void TriggerWorld::setEnabled(ProxyId id, bool enabled) {
-    Proxy* p = live(id, "setEnabled");
-    if (!p || p->enabled == enabled) return;
-    p->enabled = enabled;
-    refresh(*p, {});
+    std::uint32_t slot = live(id, "setEnabled");
+    if (slot == kNoSlot || proxies_[slot].enabled == enabled) return;
+    proxies_[slot].enabled = enabled;
+    refresh(slot, {});
 }
 
 void TriggerWorld::setLayer(ProxyId id, int layer) {
-    Proxy* p = live(id, "setLayer");
-    if (!p) return;
+    std::uint32_t slot = live(id, "setLayer");
+    if (slot == kNoSlot) return;
     if (!validLayer(layer)) return warnLayer("setLayer", layer);
-    if (p->layer == layer) return;
-    p->layer = std::uint8_t(layer);
-    // Pairs it may now have were never made; pairs it may no longer have end in the next step.
-    if (p->tree != b2_nullNode) queue(*p);
+    Hot& h = hot_[slot];
+    if (h.layer == layer) return;
+    if (proxies_[slot].tree == b2_nullNode) {
+        h.layer = std::uint8_t(layer);
+        return;
+    }
+    // The stamp stays, so pairs with layers that still interact carry on. Pairs it may now have
+    // were never made and are looked for; pairs it may no longer have end in the next step.
+    removeLeaf(slot);
+    h.layer = std::uint8_t(layer);
+    insertLeaf(slot);
+    queue(slot);
 }
 
 void TriggerWorld::setLayersInteract(int a, int b, bool interact) {
@@ -140,8 +183,8 @@ void TriggerWorld::setLayersInteract(int a, int b, bool interact) {
         interacts_[a] |= 1u << b;
         interacts_[b] |= 1u << a;
         // Pairs between these layers were never made; every proxy looks again once.
-        for (Proxy& p : proxies_)
-            if (p.tree != b2_nullNode) queue(p);
+        for (std::uint32_t slot = 0; slot < proxies_.size(); ++slot)
+            if (proxies_[slot].tree != b2_nullNode) queue(slot);
     } else {
         interacts_[a] &= ~(1u << b);
         interacts_[b] &= ~(1u << a);
@@ -168,39 +211,37 @@ void TriggerWorld::step() {
 void TriggerWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask,
                                  std::vector<std::uintptr_t>& out) const {
     out.clear();
-    if (!finite(center) || !(radius >= 0) || !std::isfinite(radius)) {
-        Log::warn("trigger circle query needs a finite centre and a radius of zero or more");
-        return;
-    }
+    if (!validCircleQuery(center, radius)) return;
     b2Vec2 c = toB2(center), r{radius, radius};
     b2AABB box{c - r, c + r};
     auto visit = [&](std::uint32_t slot) {
         const Proxy& p = proxies_[slot];
-        if ((layerMask >> p.layer & 1u) && b2TestOverlap(p.box, box) && p.shape.overlapsCircle(p.xf, c, radius))
-            out.push_back(p.user);
+        if (b2TestOverlap(hot_[slot].box, box) && p.shape.overlapsCircle(p.xf, c, radius)) out.push_back(p.user);
         return true;
     };
-    Visitor<decltype(visit)> visitor{tree_, visit};
-    tree_.Query(&visitor, box);
+    eachLayer(layerMask & populated_, [&](int layer) {
+        Visitor<decltype(visit)> visitor{trees_[layer], visit};
+        trees_[layer].Query(&visitor, box);
+        return true;
+    });
 }
 
 std::optional<std::uintptr_t> TriggerWorld::firstOverlapCircle(Vec2 center, float radius,
                                                                std::uint32_t layerMask) const {
-    if (!finite(center) || !(radius >= 0) || !std::isfinite(radius)) {
-        Log::warn("trigger circle query needs a finite centre and a radius of zero or more");
-        return std::nullopt;
-    }
+    if (!validCircleQuery(center, radius)) return std::nullopt;
     b2Vec2 c = toB2(center), r{radius, radius};
     b2AABB box{c - r, c + r};
     std::optional<std::uintptr_t> found;
     auto visit = [&](std::uint32_t slot) {
         const Proxy& p = proxies_[slot];
-        if ((layerMask >> p.layer & 1u) && b2TestOverlap(p.box, box) && p.shape.overlapsCircle(p.xf, c, radius))
-            found = p.user;
+        if (b2TestOverlap(hot_[slot].box, box) && p.shape.overlapsCircle(p.xf, c, radius)) found = p.user;
         return !found;
     };
-    Visitor<decltype(visit)> visitor{tree_, visit};
-    tree_.Query(&visitor, box);
+    eachLayer(layerMask & populated_, [&](int layer) {
+        Visitor<decltype(visit)> visitor{trees_[layer], visit};
+        trees_[layer].Query(&visitor, box);
+        return !found;
+    });
     return found;
 }
 
@@ -213,11 +254,14 @@ void TriggerWorld::overlapPoint(Vec2 point, std::uint32_t layerMask, std::vector
     b2Vec2 at = toB2(point);
     auto visit = [&](std::uint32_t slot) {
         const Proxy& p = proxies_[slot];
-        if ((layerMask >> p.layer & 1u) && p.shape.contains(p.xf, at)) out.push_back(p.user);
+        if (p.shape.contains(p.xf, at)) out.push_back(p.user);
         return true;
     };
-    Visitor<decltype(visit)> visitor{tree_, visit};
-    tree_.Query(&visitor, b2AABB{at, at});
+    eachLayer(layerMask & populated_, [&](int layer) {
+        Visitor<decltype(visit)> visitor{trees_[layer], visit};
+        trees_[layer].Query(&visitor, b2AABB{at, at});
+        return true;
+    });
 }
 
 std::optional<RayHit> TriggerWorld::rayCast(Vec2 origin, Vec2 direction, float maxDistance,
@@ -229,109 +273,138 @@ std::optional<RayHit> TriggerWorld::rayCast(Vec2 origin, Vec2 direction, float m
     }
     struct Closest {
         const TriggerWorld& world;
-        std::uint32_t mask;
-        const Proxy* proxy = nullptr;
+        const b2DynamicTree* tree = nullptr;
+        std::uint32_t slot = kNoSlot;
         b2RayCastOutput hit{};
         float RayCastCallback(const b2RayCastInput& input, std::int32_t treeId) {
-            const Proxy& p = world.proxies_[slotIn(world.tree_, treeId)];
+            std::uint32_t s = slotIn(*tree, treeId);
+            const Proxy& p = world.proxies_[s];
             b2RayCastOutput out;
-            if (!(mask >> p.layer & 1u) || !p.shape.rayCast(p.xf, input, out)) return -1;
-            // Equal distances go to the earlier-created proxy, whatever order the tree visits them in.
-            if (proxy && (out.fraction > hit.fraction || (out.fraction == hit.fraction && p.serial > proxy->serial)))
+            if (!p.shape.rayCast(p.xf, input, out)) return -1;
+            // Equal distances go to the earlier-created proxy, whatever order the trees are walked in.
+            if (slot != kNoSlot && (out.fraction > hit.fraction ||
+                                    (out.fraction == hit.fraction && world.hot_[s].serial > world.hot_[slot].serial)))
                 return input.maxFraction;
-            proxy = &p;
+            slot = s;
             hit = out;
             return out.fraction;
         }
     };
     b2RayCastInput input{toB2(origin), toB2(origin + unit * maxDistance), 1};
-    Closest closest{*this, layerMask};
-    tree_.RayCast(&closest, input);
-    if (!closest.proxy) return std::nullopt;
+    Closest closest{*this};
+    eachLayer(layerMask & populated_, [&](int layer) {
+        closest.tree = &trees_[layer];
+        if (closest.slot != kNoSlot) input.maxFraction = closest.hit.fraction;
+        trees_[layer].RayCast(&closest, input);
+        return true;
+    });
+    if (closest.slot == kNoSlot) return std::nullopt;
     float distance = closest.hit.fraction * maxDistance;
-    return RayHit{closest.proxy->user, origin + unit * distance, fromB2(closest.hit.normal), distance,
+    return RayHit{proxies_[closest.slot].user, origin + unit * distance, fromB2(closest.hit.normal), distance,
                   closest.hit.fraction};
 }
 
 std::optional<Bounds> TriggerWorld::bounds(ProxyId id) const {
-    const Proxy* p = live(id, "bounds");
-    if (!p || p->shape.empty()) return std::nullopt;
-    return Bounds{fromB2(p->box.lowerBound), fromB2(p->box.upperBound)};
+    std::uint32_t slot = live(id, "bounds");
+    if (slot == kNoSlot || proxies_[slot].shape.empty()) return std::nullopt;
+    const b2AABB& box = hot_[slot].box;
+    return Bounds{fromB2(box.lowerBound), fromB2(box.upperBound)};
 }
 
-TriggerWorld::Proxy* TriggerWorld::live(ProxyId id, std::string_view operation) {
-    return const_cast<Proxy*>(std::as_const(*this).live(id, operation));
-}
-
-const TriggerWorld::Proxy* TriggerWorld::live(ProxyId id, std::string_view operation) const {
+std::uint32_t TriggerWorld::live(ProxyId id, std::string_view operation) const {
     if (id.index < proxies_.size()) {
         const Proxy& p = proxies_[id.index];
-        if (p.alive && p.generation == id.generation) return &p;
+        if (p.alive && p.generation == id.generation) return id.index;
     }
     Log::warn("trigger proxy is destroyed or was never made, ignored in " + std::string(operation));
-    return nullptr;
+    return kNoSlot;
 }
 
-void TriggerWorld::applyShape(Proxy& p, const ShapeDef& shape) {
+void TriggerWorld::applyShape(std::uint32_t slot, const ShapeDef& shape) {
+    Proxy& p = proxies_[slot];
     std::string_view problem = p.shape.assign(shape, p.scale);
     if (!problem.empty())
-        Log::warn("trigger shape refused (" + std::string(problem) + "); the proxy overlaps nothing until it gets a usable one");
+        Log::warn("trigger shape refused (" + std::string(problem) +
+                  "); the proxy overlaps nothing until it gets a usable one");
 }
 
-void TriggerWorld::refresh(Proxy& p, Vec2 moved) {
-    p.changedAt = stepIndex_;
-    if (p.shape.empty() || !p.enabled) {
-        if (!p.shape.empty()) p.box = p.shape.bounds(p.xf);
-        leaveTree(p);
-        return;
+void TriggerWorld::refresh(std::uint32_t slot, Vec2 moved) {
+    Proxy& p = proxies_[slot];
+    Hot& h = hot_[slot];
+    h.changedAt = stepIndex_;
+    if (!p.shape.empty()) {
+        h.box = p.shape.bounds(p.xf);
+        const b2CircleShape* circle = p.shape.circle();
+        h.round = circle;
+        if (circle) {
+            h.center = b2Mul(p.xf, circle->m_p);
+            h.radius = circle->m_radius;
+        }
     }
-    p.box = p.shape.bounds(p.xf);
-    if (p.tree == b2_nullNode) return enterTree(p);
-    if (tree_.GetFatAABB(p.tree).Contains(p.box)) return;
+    if (p.shape.empty() || !p.enabled) return leaveTree(slot);
+    if (p.tree == b2_nullNode) return enterTree(slot);
+    if (h.fat.Contains(h.box)) return;
     // Checked here rather than left to MoveProxy, which also re-inserts a box it finds too long and
     // so would re-insert a steadily moving bullet every other frame.
-    b2Vec2 ahead = moved.lengthSquared() <= kLongestPredictedMove * kLongestPredictedMove ? toB2(moved) : b2Vec2_zero;
-    tree_.MoveProxy(p.tree, p.box, ahead);
-    queue(p);
+    trees_[h.layer].MoveProxy(p.tree, h.box, toB2(moved * (kPredictedFrames / b2_aabbMultiplier)));
+    h.fat = trees_[h.layer].GetFatAABB(p.tree);
+    queue(slot);
 }
 
-void TriggerWorld::enterTree(Proxy& p) {
-    std::uint32_t slot = std::uint32_t(&p - proxies_.data());
-    p.tree = tree_.CreateProxy(p.box, reinterpret_cast<void*>(std::uintptr_t(slot)));
-    p.stamp = nextStamp_++;
+void TriggerWorld::enterTree(std::uint32_t slot) {
+    insertLeaf(slot);
+    hot_[slot].stamp = nextStamp_++;
     if (nextStamp_ == 0) nextStamp_ = 1;
-    queue(p);
+    queue(slot);
 }
 
-void TriggerWorld::leaveTree(Proxy& p) {
-    if (p.tree == b2_nullNode) return;
-    tree_.DestroyProxy(p.tree);
-    p.tree = b2_nullNode;
-    p.stamp = 0;
+void TriggerWorld::leaveTree(std::uint32_t slot) {
+    if (proxies_[slot].tree == b2_nullNode) return;
+    removeLeaf(slot);
+    hot_[slot].stamp = 0;
 }
 
-void TriggerWorld::queue(Proxy& p) {
-    if (p.queued) return;
-    p.queued = true;
-    queue_.push_back(std::uint32_t(&p - proxies_.data()));
+void TriggerWorld::insertLeaf(std::uint32_t slot) {
+    Hot& h = hot_[slot];
+    b2DynamicTree& tree = trees_[h.layer];
+    std::int32_t id = tree.CreateProxy(h.box, reinterpret_cast<void*>(std::uintptr_t(slot)));
+    proxies_[slot].tree = id;
+    h.fat = tree.GetFatAABB(id);
+    ++layerSize_[h.layer];
+    populated_ |= 1u << h.layer;
+}
+
+void TriggerWorld::removeLeaf(std::uint32_t slot) {
+    std::uint8_t layer = hot_[slot].layer;
+    trees_[layer].DestroyProxy(proxies_[slot].tree);
+    proxies_[slot].tree = b2_nullNode;
+    if (--layerSize_[layer] == 0) populated_ &= ~(1u << layer);
+}
+
+void TriggerWorld::queue(std::uint32_t slot) {
+    if (hot_[slot].queued) return;
+    hot_[slot].queued = true;
+    queue_.push_back(slot);
 }
 
 void TriggerWorld::findNewPairs() {
     for (std::uint32_t slot : queue_) {
-        const Proxy& p = proxies_[slot];
-        if (p.tree == b2_nullNode) continue;
-        PairFinder finder{*this, slot};
-        tree_.Query(&finder, tree_.GetFatAABB(p.tree));
+        if (proxies_[slot].tree == b2_nullNode) continue;
+        const Hot& h = hot_[slot];
+        eachLayer(interacts_[h.layer] & populated_, [&](int layer) {
+            PairFinder finder{*this, trees_[layer], slot};
+            trees_[layer].Query(&finder, h.fat);
+            return true;
+        });
     }
-    for (std::uint32_t slot : queue_) proxies_[slot].queued = false;
+    for (std::uint32_t slot : queue_) hot_[slot].queued = false;
     queue_.clear();
 }
 
 void TriggerWorld::pairWith(std::uint32_t self, std::uint32_t other) {
-    const Proxy& a = proxies_[self];
-    const Proxy& b = proxies_[other];
+    const Hot& a = hot_[self];
+    const Hot& b = hot_[other];
     if (b.queued && other < self) return;  // b looks for its own pairs and finds this one
-    if (!(interacts_[a.layer] >> b.layer & 1u)) return;
     std::uint64_t key = PairMap::key(a.stamp, b.stamp);
     if (pairs_.find(key)) return;
     bool aFirst = a.serial < b.serial;
@@ -342,19 +415,34 @@ void TriggerWorld::pairWith(std::uint32_t self, std::uint32_t other) {
 
 void TriggerWorld::updateContacts() {
     for (std::size_t i = 0; i < contacts_.size();) {
+        // The two sides sit anywhere in hot_; asking for them a few contacts early hides the wait.
+        if (i + kPrefetchAhead < contacts_.size()) {
+            __builtin_prefetch(&hot_[contacts_[i + kPrefetchAhead].a]);
+            __builtin_prefetch(&hot_[contacts_[i + kPrefetchAhead].b]);
+        }
         Contact& c = contacts_[i];
-        const Proxy& a = proxies_[c.a];
-        const Proxy& b = proxies_[c.b];
-        // A side that left the tree or was replaced has a new stamp; ended pairs go here, lazily.
+        const Hot& a = hot_[c.a];
+        const Hot& b = hot_[c.b];
+        // A side that left its tree or was replaced has a new stamp; ended pairs go here, lazily.
         bool paired = a.stamp == c.stampA && b.stamp == c.stampB && (interacts_[a.layer] >> b.layer & 1u) &&
-                      b2TestOverlap(tree_.GetFatAABB(a.tree), tree_.GetFatAABB(b.tree));
+                      b2TestOverlap(a.fat, b.fat);
         if (!paired) {
             dropContact(i);
             continue;
         }
         if (c.fresh || a.changedAt == stepIndex_ || b.changedAt == stepIndex_) {
-            bool touching = b2TestOverlap(a.box, b.box) && a.shape.overlaps(a.xf, b.shape, b.xf);
-            if (touching && !c.touching) begun_.push_back({a.serial, b.serial, {a.user, b.user}});
+            bool touching;
+            if (a.round && b.round) {
+                // Bullets and balls: the common case, without a branch on the outcome.
+                float r = a.radius + b.radius;
+                touching = (a.center - b.center).LengthSquared() <= r * r;
+            } else {
+                const Proxy& pa = proxies_[c.a];
+                const Proxy& pb = proxies_[c.b];
+                touching = b2TestOverlap(a.box, b.box) && pa.shape.overlaps(pa.xf, pb.shape, pb.xf);
+            }
+            if (touching && !c.touching)
+                begun_.push_back({a.serial, b.serial, {proxies_[c.a].user, proxies_[c.b].user}});
             c.touching = touching;
             c.fresh = false;
         }

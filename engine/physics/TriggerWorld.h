@@ -9,9 +9,11 @@
 // - Overlap is tested on the exact shapes (touching counts). Motion is not swept: a proxy that
 //   jumps clean over another within one step never overlaps it.
 // - Queries read the broadphase directly, so they see every pose set so far, before any step.
-// - A stale or null ProxyId is a logged no-op; bad shapes are logged once and leave the proxy
-//   without a shape (it overlaps nothing) until a usable shape is set.
-// - Once the buffers have grown to the scene's size, step() and unchanged setPose() allocate nothing.
+// - A stale or default-made ProxyId is a logged no-op; a bad shape is logged once and leaves the
+//   proxy without a shape (it overlaps nothing) until a usable one is set.
+// - A step costs the proxies that moved out of their tree boxes plus the pairs whose tree boxes
+//   overlap; pairs of layers that do not interact are never looked at. Once the buffers have
+//   grown to the scene's size, setPose() and step() allocate nothing.
 #pragma once
 #include <box2d/b2_dynamic_tree.h>
 
@@ -94,23 +96,31 @@ public:
     std::optional<Bounds> bounds(ProxyId id) const;
 
 private:
+    // What setPose and the pair and contact passes read, apart from the rest: one cache line each.
+    struct alignas(64) Hot {
+        b2AABB box;                   // the shape's own
+        b2AABB fat;                   // the tree's, copied
+        b2Vec2 center;                // circles only, in the world
+        float radius = 0;
+        std::uint32_t stamp = 0;      // fresh each time it enters a tree; 0 while outside
+        std::uint32_t changedAt = 0;  // the step it last moved or changed shape in
+        std::uint32_t serial = 0;     // creation order, for the order of begins
+        std::uint8_t layer = 0;
+        bool round = false;
+        bool queued = false;          // waiting for step() to look for its new pairs
+    };
     struct Proxy {
-        ProxyShape shape;
-        b2Transform xf;
-        b2AABB box;  // tight
+        std::uint32_t generation = 1;
+        std::int32_t tree = b2_nullNode;  // in the tree of its layer
+        bool enabled = false;
+        bool alive = false;
         Vec2 position;
         float angle = 0;
         Vec2 scale{1, 1};
+        Vec2 motion;  // the last move that was not a jump, to stretch its tree box ahead with
+        b2Transform xf;
+        ProxyShape shape;
         std::uintptr_t user = 0;
-        std::uint64_t serial = 0;     // creation order, for the order of begins
-        std::uint32_t generation = 1;
-        std::uint32_t stamp = 0;      // fresh each time it enters the tree; 0 while outside
-        std::uint32_t changedAt = 0;  // the step in which it last moved or changed shape
-        std::int32_t tree = b2_nullNode;
-        std::uint8_t layer = 0;
-        bool enabled = false;
-        bool alive = false;
-        bool queued = false;          // waiting for step() to look for its new pairs
     };
     struct Contact {
         std::uint32_t a, b;            // slots, a created first
@@ -119,25 +129,31 @@ private:
         bool fresh;
     };
     struct Begun {
-        std::uint64_t serialA, serialB;
+        std::uint32_t serialA, serialB;
         TriggerBegin users;
     };
     struct PairFinder;
 
-    Proxy* live(ProxyId id, std::string_view operation);
-    const Proxy* live(ProxyId id, std::string_view operation) const;
-    void applyShape(Proxy& p, const ShapeDef& shape);
-    void refresh(Proxy& p, Vec2 moved);
-    void enterTree(Proxy& p);
-    void leaveTree(Proxy& p);
-    void queue(Proxy& p);
+    std::uint32_t live(ProxyId id, std::string_view operation) const;  // the slot, or kNoSlot
+    void applyShape(std::uint32_t slot, const ShapeDef& shape);
+    void refresh(std::uint32_t slot, Vec2 moved);
+    void enterTree(std::uint32_t slot);
+    void leaveTree(std::uint32_t slot);
+    void insertLeaf(std::uint32_t slot);
+    void removeLeaf(std::uint32_t slot);
+    void queue(std::uint32_t slot);
     void pairWith(std::uint32_t self, std::uint32_t other);
     void findNewPairs();
     void updateContacts();
     void dropContact(std::size_t i);
 
-    b2DynamicTree tree_;
+    // One tree per layer: a proxy searches only the layers it interacts with, so bullets that
+    // ignore each other never walk each other's boxes.
+    b2DynamicTree trees_[kLayerCount];
+    int layerSize_[kLayerCount] = {};
+    std::uint32_t populated_ = 0;  // layers with at least one proxy in their tree
     std::vector<Proxy> proxies_;
+    std::vector<Hot> hot_;  // by slot, like proxies_
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> queue_;
     std::vector<Contact> contacts_;
@@ -145,7 +161,7 @@ private:
     std::vector<Begun> begun_;
     std::vector<TriggerBegin> begins_;
     std::uint32_t interacts_[kLayerCount];
-    std::uint64_t nextSerial_ = 1;
+    std::uint32_t nextSerial_ = 1;
     std::uint32_t nextStamp_ = 1;
     std::uint32_t stepIndex_ = 1;
 };

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+// tweeny's copy of a tween reads fields GCC cannot prove set at -O3; the library initialises them itself.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <tweeny/tweeny.h>
+#pragma GCC diagnostic pop
 
 namespace nf::tween {
 

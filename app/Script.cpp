@@ -26,6 +26,7 @@ constexpr Grammar grammar[] = {
     {"frames", 1, "frames N"},
     {"tap", 2, "tap X Y"},
     {"drag", 5, "drag X0 Y0 X1 Y1 N"},
+    {"screenshot", 1, "screenshot FILE"},
     {"dump", 1, "dump FILE"},
 };
 
@@ -57,8 +58,8 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             if (!n) return fail("frames needs a whole number, not '" + w[1] + "'");
             c.kind = ScriptCommand::Kind::Frames;
             c.count = *n;
-        } else if (w[0] == "dump") {
-            c.kind = ScriptCommand::Kind::Dump;
+        } else if (w[0] == "dump" || w[0] == "screenshot") {
+            c.kind = w[0] == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
             c.file = w[1];
         } else {
             std::size_t coordinates = w[0] == "tap" ? 2 : 4;

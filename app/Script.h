@@ -12,13 +12,13 @@
 namespace nf {
 
 struct ScriptCommand {
-    enum class Kind { Frames, Tap, Drag, Dump };
+    enum class Kind { Frames, Tap, Drag, Screenshot, Dump };
     Kind kind = Kind::Frames;
     int line = 0;
     std::uint64_t count = 0;  // frames to run, or frames a drag lasts
     Vec2 from;
     Vec2 to;
-    std::string file;
+    std::string file;  // of a screenshot or a dump
 };
 
 struct Script {

@@ -1,11 +1,14 @@
 #include "app/ScriptPlayer.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "app/StateDump.h"
 #include "engine/Runtime.h"
+#include "engine/ScreenCapture.h"
 #include "engine/Screen.h"
 
 namespace nf {
@@ -14,12 +17,14 @@ namespace {
 Vec2 pictureToScreen(Vec2 p) { return {p.x, Screen::height - p.y}; }
 
 // Frames a command occupies: a tap presses in one frame and releases in the next; a drag presses, moves
-// over N frames and releases in the frame after, so the last move is seen while the pointer is held.
+// over N frames and releases in the frame after, so the last move is seen while the pointer is held;
+// a screenshot is the picture of one frame, written when that frame ends.
 std::uint64_t framesOf(const ScriptCommand& c) {
     switch (c.kind) {
         case ScriptCommand::Kind::Frames: return c.count;
         case ScriptCommand::Kind::Tap: return 2;
         case ScriptCommand::Kind::Drag: return c.count + 2;
+        case ScriptCommand::Kind::Screenshot: return 1;
         case ScriptCommand::Kind::Dump: return 0;
     }
     return 0;
@@ -38,6 +43,10 @@ bool ScriptPlayer::runInstant(std::string& error) {
                 return false;
             }
         }
+        if (c.kind == ScriptCommand::Kind::Screenshot && !std::filesystem::exists(c.file)) {
+            error = "line " + std::to_string(c.line) + ": cannot write " + c.file;
+            return false;
+        }
         ++next_;
         progress_ = 0;
     }
@@ -46,7 +55,14 @@ bool ScriptPlayer::runInstant(std::string& error) {
 
 bool ScriptPlayer::prepareFrame(std::string& error) {
     if (!runInstant(error) || next_ >= script_.commands.size()) return false;
-    queueInput(script_.commands[next_]);
+    const ScriptCommand& c = script_.commands[next_];
+    if (c.kind == ScriptCommand::Kind::Screenshot) {
+        // An old file of that name must not pass for this frame's picture.
+        std::error_code ec;
+        std::filesystem::remove(c.file, ec);
+        ScreenCapture::captureScreenshot(c.file);
+    }
+    queueInput(c);
     ++progress_;
     return true;
 }

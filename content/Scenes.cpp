@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/RenderTestScene.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -15,4 +16,7 @@ void buildGameplay(nf::World& world) {
 
 }  // namespace
 
-void registerScenes(nf::World& world) { world.registerScene("Gameplay", buildGameplay); }
+void registerScenes(nf::World& world) {
+    world.registerScene("Gameplay", buildGameplay);
+    world.registerScene("RenderTest", buildRenderTestScene);  // development only: a look at the renderer
+}

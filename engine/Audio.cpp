@@ -31,8 +31,9 @@ int bytesPerSecond(int frequency, int channels, Uint16 format) {
 
 Audio& Audio::current() { return *g_current; }
 
-Audio::Audio() {
+Audio::Audio(bool headless) {
     g_current = this;
+    if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::warn(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
         return;

@@ -15,7 +15,8 @@ class Audio {
 public:
     static Audio& current();
 
-    Audio();
+    // Headless runs play into SDL's dummy device: the mixer and every volume work, nothing is heard.
+    explicit Audio(bool headless = false);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;

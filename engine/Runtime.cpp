@@ -6,7 +6,6 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "engine/Window.h"
 
 namespace nf {
 
@@ -23,11 +22,7 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     if (options_.development) Log::setDevelopmentBuild(true);
     random.setSeed(options_.seeded ? options_.seed
                                    : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    if (!options_.headless) {
-        window_ = std::make_unique<Window>();
-        if (!window_->ok()) window_.reset();
-        lastTicks_ = SDL_GetPerformanceCounter();
-    }
+    if (window_) lastTicks_ = SDL_GetPerformanceCounter();
 }
 
 Runtime::~Runtime() {
@@ -88,12 +83,17 @@ void Runtime::runFrame() {
     // 6. Late hooks.
     world.runLateUpdates();
 
-    // 7. Render the world, then the user interface; GUI hooks.
-    if (window_) window_->beginDraw();
+    // 7. Render the world, then the user interface; GUI hooks. Headless, only a frame with a capture is drawn.
+    if (renderer.beginFrame(screenCapture.pending())) {
+        worldPass_.draw(world, renderer);
+        renderer.drawUi();
+    }
     world.runGUI();
-    if (window_) window_->present();
 
-    // 8. End of frame: deferred destroys and a pending scene load.
+    // 8. End of frame: screen captures of what was drawn, the picture shown, deferred destroys, a pending
+    //    scene load.
+    screenCapture.endFrame(renderer);
+    renderer.endFrame();
     world.endFrame();
 }
 

@@ -7,8 +7,8 @@
 //   4. first-frame hooks of newly enabled components, then frame hooks
 //   5. routines due this frame in the order they were scheduled, then delayed calls
 //   6. late hooks
-//   7. render the world, then the user interface; GUI hooks
-//   8. end of frame: screen captures, deferred destroys, a pending scene load
+//   7. render the world, then the user interface; GUI hooks (headless, only in frames with a capture)
+//   8. end of frame: screen captures, the picture shown, deferred destroys, a pending scene load
 // Everything runs on the main thread; subsystems are reached through their current() accessors, valid
 // while the Runtime exists.
 #pragma once
@@ -17,17 +17,20 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Resources.h"
+#include "engine/ScreenCapture.h"
 #include "engine/Store.h"
+#include "engine/Window.h"
 #include "engine/World.h"
+#include "engine/WorldRenderPass.h"
 
 namespace nf {
-
-class Window;
 
 struct RuntimeOptions {
     std::filesystem::path saveFolder;  // already resolved
@@ -39,6 +42,7 @@ struct RuntimeOptions {
 
 class Runtime {
     RuntimeOptions options_;  // first: the members below are built from it
+    std::unique_ptr<Window> window_ = options_.headless ? nullptr : Window::open();
 
 public:
     static Runtime& current();
@@ -64,13 +68,16 @@ public:
     Resources resources;
     Physics physics;
     Store store{options_.saveFolder};
+    Renderer renderer{window_.get()};  // after the window it draws into
+    ScreenCapture screenCapture;
+    Audio audio{options_.headless};
     World world{clock};
 
 private:
     void pollPlatformEvents();
     void advanceClocks();
 
-    std::unique_ptr<Window> window_;
+    WorldRenderPass worldPass_;
     std::uint64_t lastTicks_ = 0;
     bool quitRequested_ = false;
 };

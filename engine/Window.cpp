@@ -2,26 +2,36 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/Input.h"
+#include "engine/Letterbox.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 
 namespace nf {
 
-Window::Window() {
+std::unique_ptr<Window> Window::open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::error(std::string("no video: ") + SDL_GetError());
-        return;
+        return nullptr;
     }
-    window_ = SDL_CreateWindow("Numberfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
+    std::unique_ptr<Window> w(new Window);
+    w->window_ = SDL_CreateWindow("Numberfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
         Log::error(std::string("cannot open the window: ") + SDL_GetError());
-        return;
+        return nullptr;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) Log::error(std::string("no renderer: ") + SDL_GetError());
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        Log::error(std::string("no renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) Log::info(std::string("renderer: ") + info.name);
+    return w;
 }
 
 Window::~Window() {
@@ -31,19 +41,10 @@ Window::~Window() {
 }
 
 void Window::updateLetterbox(Input& input) {
-    if (!window_) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    float scale = std::min(float(w) / Screen::width, float(h) / Screen::height);
-    Vec2 offset{(float(w) - Screen::width * scale) / 2, (float(h) - Screen::height * scale) / 2};
-    input.setWindowMapping(offset, scale, Screen::height);
+    const Letterbox box = Letterbox::fit(w, h);
+    input.setWindowMapping({float(box.x), float(box.y)}, box.scale, Screen::height);
 }
-
-void Window::beginDraw() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-}
-
-void Window::present() { SDL_RenderPresent(renderer_); }
 
 }  // namespace nf

@@ -1,6 +1,7 @@
-// The game's window: portrait, resizable, letterboxed to the reference resolution.
+// The game's window: "Numberfall", portrait, opens at 540 x 960, resizable; its renderer draws at the
+// screen's full pixel density, and the input is told where the letterboxed picture sits in window points.
 #pragma once
-#include "engine/Vec2.h"
+#include <memory>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -11,19 +12,19 @@ class Input;
 
 class Window {
 public:
-    // Opens the window; on failure logs and leaves ok() false so the game can run on without one.
-    Window();
+    // The open window, or nullptr after a log line when there is no video or no renderer at all.
+    static std::unique_ptr<Window> open();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    bool ok() const { return renderer_ != nullptr; }
-    // Recomputes the letterbox after a resize and tells the input how window pixels map to the screen.
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // Mouse and touch positions arrive in window points, which differ from output pixels on dense screens.
     void updateLetterbox(Input& input);
-    void beginDraw();
-    void present();
 
 private:
+    Window() = default;
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
 };

@@ -1,0 +1,120 @@
+// Draws the game's picture: in the window, letterboxed to 9:16 at the window's full pixel density, or
+// headless into an off-screen 1080 x 1920 picture, only in frames that someone looks at (a screen capture).
+//
+// Every drawing call takes reference screen pixels (1080 x 1920, origin bottom-left, y up, as Camera and
+// Input count) and works only while a frame is being drawn: in the world pass, in a UI pass, or in a GUI hook.
+// Art and text are rasterised at the pixel size they are drawn at, so they stay sharp at any window size.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Fonts.h"
+#include "engine/Letterbox.h"
+#include "engine/Rect.h"
+#include "engine/Screen.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace nf {
+
+class SvgArt;
+class Text;
+class Window;
+
+struct DrawOptions {
+    float rotation = 0;          // degrees counter-clockwise, about the pivot
+    Vec2 pivot{0.5f, 0.5f};      // the point of the destination rectangle it turns about, 0..1 from bottom-left
+    Color tint = Color::white;   // multiplies the picture's colours, alpha included
+    Rect source{0, 0, 1, 1};     // the part of the picture drawn, 0..1 from its bottom-left
+    bool flipX = false;
+    bool flipY = false;
+};
+
+class Renderer {
+public:
+    static Renderer& current();
+
+    // Draws into the window, or off-screen when there is none.
+    explicit Renderer(Window* window);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The picture fills the rectangle; rotated about the pivot, tinted, optionally only a part of it.
+    void drawTexture(const Texture& texture, const Rect& destination, const DrawOptions& options = {});
+    // SVG art, rasterised at the size it covers on the screen; a placeholder draws as a magenta rectangle.
+    void drawArt(SvgArt& art, const Rect& destination, const DrawOptions& options = {});
+    void fillRect(const Rect& destination, const Color& color, float rotation = 0, Vec2 pivot = {0.5f, 0.5f});
+    // Text at an anchor: the text's alignment says which end (or its middle) is there; vertically the
+    // anchor is the middle of its capitals and digits. Turns about the anchor.
+    void drawText(Text& text, Vec2 anchor, const Color& color, float rotation = 0);
+
+    // Art by path under the assets folder, loaded (and, if bad, logged) on first ask.
+    SvgArt& art(std::string_view path) { return textures_.svg(path); }
+    Fonts& fonts() { return fonts_; }
+
+    // User-interface passes draw after the world, lowest order first (equal orders in the order added).
+    // A pass must not add or remove passes while it draws.
+    using UiPass = std::function<void(Renderer&)>;
+    int addUiPass(int order, UiPass pass);
+    void removeUiPass(int id);
+
+    // The colour of the picture behind everything the world draws; the bars stay black.
+    Color background = Color::black;
+    // Headless, draw every frame, not only those with a capture: for benchmarks and tests of drawing.
+    void setAlwaysDraw(bool always) { alwaysDraw_ = always; }
+
+    bool drawing() const { return drawing_; }
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // Where the picture sits in the output, in output pixels.
+    const Letterbox& letterbox() const { return letterbox_; }
+    // The SDL renderer; headless, the off-screen picture and its software renderer are made on first need.
+    SDL_Renderer* sdlRenderer();
+    // A copy of what this frame drew (RGB, picture only, no bars); nullptr if nothing was drawn.
+    SDL_Surface* readPicture();
+
+    // The frame, called by the runtime: begin (returns whether this frame is drawn), UI passes, end.
+    bool beginFrame(bool captureWanted);
+    void drawUi();
+    void endFrame();
+
+private:
+    struct RendererDeleter {
+        void operator()(SDL_Renderer* r) const;
+    };
+    struct Pass {
+        int id;
+        int order;
+        UiPass draw;
+    };
+    struct Copy;
+    void copy(const Texture& texture, const Copy& c);
+
+    Window* window_;
+    // Declared before everything that owns textures, so that they go first.
+    SurfacePtr offscreen_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> offscreenRenderer_;
+    SDL_Renderer* sdl_ = nullptr;
+    bool offscreenFailed_ = false;
+    // The software renderer's colour-modulated copies are several times slower than its plain ones, so
+    // there tints are baked into cached copies of the art instead.
+    bool bakeTints_ = false;
+    TextureCache textures_;
+    Fonts fonts_;
+    std::unique_ptr<Texture> white_;  // one pixel, for rotated fills
+    std::vector<Pass> passes_;
+    int nextPassId_ = 1;
+    Letterbox letterbox_ = Letterbox::fit(int(Screen::width), int(Screen::height));
+    bool alwaysDraw_ = false;
+    bool drawing_ = false;
+    std::uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace nf

@@ -1,0 +1,104 @@
+#include "engine/SvgArt.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/Color.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace nf {
+
+namespace {
+// A size not drawn for this many drawn frames is let go: it was a step of a scale animation.
+constexpr std::uint64_t keepUnusedFrames = 120;
+// Beyond this the picture would be larger than any screen we draw on.
+constexpr int largestRaster = 4096;
+
+// Rasterises the bytes at a width (0: the natural size) as RGBA bytes; SDL_image leaves the stream to us.
+SurfacePtr rasterise(const std::vector<char>& bytes, int width) {
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!in) return nullptr;
+    SurfacePtr surface(width > 0 ? IMG_LoadSizedSVG_RW(in, width, 0) : IMG_LoadSVG_RW(in));
+    SDL_RWclose(in);
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+std::uint32_t packed(const Color& c) {
+    return std::uint32_t(channelByte(c.r)) << 24 | std::uint32_t(channelByte(c.g)) << 16 |
+           std::uint32_t(channelByte(c.b)) << 8 | channelByte(c.a);
+}
+
+// The same multiplication the renderer's colour and alpha modulation would do while drawing.
+SurfacePtr tinted(SDL_Surface* base, std::uint32_t tint) {
+    SurfacePtr copy(SDL_DuplicateSurface(base));
+    if (!copy) return nullptr;
+    const unsigned factor[4] = {tint >> 24, (tint >> 16) & 0xff, (tint >> 8) & 0xff, tint & 0xff};
+    for (int y = 0; y < copy->h; ++y) {
+        auto* p = static_cast<std::uint8_t*>(copy->pixels) + y * copy->pitch;
+        for (int i = 0; i < copy->w * 4; ++i) p[i] = std::uint8_t(p[i] * factor[i & 3] / 255);
+    }
+    return copy;
+}
+}  // namespace
+
+SvgArt::SvgArt(const std::string& path) {
+    const auto file = Resources::assetPath(path);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::warn("sprite art '" + path + "' not found at " + file.string() + "; drawing a placeholder");
+        return;
+    }
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SurfacePtr natural = rasterise(bytes, 0);
+    if (!natural || natural->w <= 0 || natural->h <= 0) {
+        Log::warn("sprite art '" + path + "' is not a valid SVG (" + IMG_GetError() + "); drawing a placeholder");
+        return;
+    }
+    size_ = {float(natural->w), float(natural->h)};
+    bytes_ = std::move(bytes);
+}
+
+SvgArt::Raster* SvgArt::find(int width, std::uint32_t tint) {
+    for (auto& r : rasters_)
+        if (r.width == width && r.tint == tint) return &r;
+    return nullptr;
+}
+
+const Texture* SvgArt::raster(SDL_Renderer* renderer, int width, std::uint64_t frame, const Color* bakedTint) {
+    if (placeholder() || !renderer) return nullptr;
+    width = std::clamp(width, 1, largestRaster);
+    const std::uint32_t tint = bakedTint ? packed(*bakedTint) : untinted;
+    if (Raster* r = find(width, tint)) {
+        r->lastUsed = frame;
+        return r->texture.get();
+    }
+    std::erase_if(rasters_, [frame](const Raster& r) { return r.lastUsed + keepUnusedFrames < frame; });
+
+    Raster* base = find(width, untinted);
+    if (!base || (bakedTint && !base->pixels)) {
+        SurfacePtr pixels = rasterise(bytes_, width);
+        auto texture = Texture::fromSurface(renderer, pixels);
+        if (!texture) return nullptr;
+        ++rasterisations_;
+        if (base) {
+            base->pixels = std::move(pixels);
+        } else {
+            rasters_.push_back({width, untinted, frame, std::move(texture), bakedTint ? std::move(pixels) : nullptr});
+            base = &rasters_.back();
+        }
+    }
+    base->lastUsed = frame;
+    if (tint == untinted) return base->texture.get();
+    auto texture = Texture::fromSurface(renderer, tinted(base->pixels.get(), tint));
+    if (!texture) return nullptr;
+    rasters_.push_back({width, tint, frame, std::move(texture), nullptr});
+    return rasters_.back().texture.get();
+}
+
+}  // namespace nf

@@ -1,0 +1,55 @@
+// One SVG picture: the file's bytes, its natural size, and its rasterisations at the pixel widths it is
+// drawn at, shared by every sprite and image that shows it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+#include "engine/Vec2.h"
+
+struct SDL_Renderer;
+
+namespace nf {
+
+struct Color;
+
+class SvgArt {
+public:
+    // Reads and parses the file under the assets folder; a missing or broken one logs one line and
+    // becomes a placeholder.
+    explicit SvgArt(const std::string& path);
+    SvgArt(const SvgArt&) = delete;
+    SvgArt& operator=(const SvgArt&) = delete;
+
+    bool placeholder() const { return bytes_.empty(); }
+    // Natural size in art pixels (a placeholder counts as 100 x 100).
+    Vec2 size() const { return size_; }
+
+    // The picture this many pixels wide (the height keeps its proportions), made on first use; with a
+    // baked tint, a copy with the tint multiplied into its pixels (without, the renderer tints while it
+    // draws). nullptr if it cannot be made. frame is the renderer's count of drawn frames: sizes and tints
+    // unused for a while are let go.
+    const Texture* raster(SDL_Renderer* renderer, int width, std::uint64_t frame, const Color* bakedTint = nullptr);
+    // SVG rasterisations made so far; sprites that share a size share one, whatever their tints.
+    int rasterisations() const { return rasterisations_; }
+
+private:
+    static constexpr std::uint32_t untinted = 0xffffffff;
+    struct Raster {
+        int width;
+        std::uint32_t tint;  // RGBA bytes
+        std::uint64_t lastUsed;
+        std::unique_ptr<Texture> texture;
+        SurfacePtr pixels;  // of an untinted raster, kept to bake tinted copies from
+    };
+    Raster* find(int width, std::uint32_t tint);
+
+    std::vector<char> bytes_;
+    Vec2 size_{100, 100};
+    std::vector<Raster> rasters_;
+    int rasterisations_ = 0;
+};
+
+}  // namespace nf

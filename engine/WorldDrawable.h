@@ -1,0 +1,32 @@
+// What the world pass draws (sprites and world text): back to front by sorting order, then by creation.
+#pragma once
+#include <cstdint>
+
+namespace nf {
+
+class Camera;
+class Renderer;
+
+class WorldDrawable {
+public:
+    // Higher orders are drawn over lower ones; within one order, later objects over earlier ones.
+    int sortingOrder = 0;
+
+    std::uint64_t creationIndex() const { return creationIndex_; }
+    virtual void draw(Renderer& renderer, const Camera& camera) = 0;
+
+protected:
+    WorldDrawable();
+    // A clone is a new object: it keeps the settings and draws over what was created before it.
+    WorldDrawable(const WorldDrawable& other);
+    WorldDrawable& operator=(const WorldDrawable&) = delete;
+    ~WorldDrawable() = default;
+
+private:
+    std::uint64_t creationIndex_;
+};
+
+// Reference screen pixels per world unit through this camera.
+float pixelsPerWorldUnit(const Camera& camera);
+
+}  // namespace nf

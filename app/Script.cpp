@@ -28,6 +28,7 @@ constexpr Grammar grammar[] = {
     {"drag", 5, "drag X0 Y0 X1 Y1 N"},
     {"screenshot", 1, "screenshot FILE"},
     {"dump", 1, "dump FILE"},
+    {"press", 1, "press NAME"},
 };
 
 }  // namespace
@@ -61,6 +62,9 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         } else if (w[0] == "dump" || w[0] == "screenshot") {
             c.kind = w[0] == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
             c.file = w[1];
+        } else if (w[0] == "press") {
+            c.kind = ScriptCommand::Kind::Press;
+            c.button = w[1];
         } else {
             std::size_t coordinates = w[0] == "tap" ? 2 : 4;
             float v[4] = {};

@@ -12,13 +12,14 @@
 namespace nf {
 
 struct ScriptCommand {
-    enum class Kind { Frames, Tap, Drag, Screenshot, Dump };
+    enum class Kind { Frames, Tap, Drag, Screenshot, Dump, Press };
     Kind kind = Kind::Frames;
     int line = 0;
     std::uint64_t count = 0;  // frames to run, or frames a drag lasts
     Vec2 from;
     Vec2 to;
     std::string file;  // of a screenshot or a dump
+    std::string button;  // the object name a press looks for
 };
 
 struct Script {

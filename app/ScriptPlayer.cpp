@@ -10,6 +10,7 @@
 #include "engine/Runtime.h"
 #include "engine/ScreenCapture.h"
 #include "engine/Screen.h"
+#include "engine/ui/UiButton.h"
 
 namespace nf {
 
@@ -18,7 +19,8 @@ Vec2 pictureToScreen(Vec2 p) { return {p.x, Screen::height - p.y}; }
 
 // Frames a command occupies: a tap presses in one frame and releases in the next; a drag presses, moves
 // over N frames and releases in the frame after, so the last move is seen while the pointer is held;
-// a screenshot is the picture of one frame, written when that frame ends.
+// a screenshot is the picture of one frame, written when that frame ends; a press clicks its button in
+// the canvas's pointer routing of its frame, before any game code runs.
 std::uint64_t framesOf(const ScriptCommand& c) {
     switch (c.kind) {
         case ScriptCommand::Kind::Frames: return c.count;
@@ -26,6 +28,7 @@ std::uint64_t framesOf(const ScriptCommand& c) {
         case ScriptCommand::Kind::Drag: return c.count + 2;
         case ScriptCommand::Kind::Screenshot: return 1;
         case ScriptCommand::Kind::Dump: return 0;
+        case ScriptCommand::Kind::Press: return 1;
     }
     return 0;
 }
@@ -61,6 +64,14 @@ bool ScriptPlayer::prepareFrame(std::string& error) {
         std::error_code ec;
         std::filesystem::remove(c.file, ec);
         ScreenCapture::captureScreenshot(c.file);
+    }
+    if (c.kind == ScriptCommand::Kind::Press) {
+        UiButton* button = runtime_.canvas.findButton(c.button);
+        if (!button) {
+            error = "line " + std::to_string(c.line) + ": no shown, usable button named " + c.button;
+            return false;
+        }
+        runtime_.canvas.click(*button);
     }
     queueInput(c);
     ++progress_;

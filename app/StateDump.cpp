@@ -1,6 +1,10 @@
 #include "app/StateDump.h"
 
 #include "engine/Runtime.h"
+#include "gameplay/BallController.h"
+#include "gameplay/BulletController.h"
+#include "gameplay/GameManager.h"
+#include "services/ScoreManager.h"
 
 namespace nf {
 
@@ -9,6 +13,16 @@ nlohmann::json dumpState(Runtime& runtime) {
     j["frame"] = runtime.clock.frame;
     j["time"] = runtime.clock.gameTime;
     j["scene"] = runtime.world.sceneName();
+    if (GameManager* game = GameManager::Instance.get()) {
+        j["gameState"] = gameStateName(game->GetGameState());
+        j["fallingSpeed"] = game->currentBallFallingSpeed;
+    }
+    if (auto* score = ZuvedeviRarav::ScoreManager::Instance.get()) {
+        j["score"] = score->Score;
+        j["bestScore"] = score->BestScore;
+    }
+    j["activeBalls"] = runtime.world.countActive<BallController>();
+    j["activeBullets"] = runtime.world.countActive<BulletController>();
     return j;
 }
 

@@ -1,22 +1,12 @@
 #include "content/Scenes.h"
 
+#include "content/GameplayScene.h"
 #include "content/RenderTestScene.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
+#include "content/UiTestScene.h"
 #include "engine/World.h"
 
-namespace {
-
-// The play field is seen through one orthographic camera; the game's own objects arrive with its systems.
-void buildGameplay(nf::World& world) {
-    nf::GameObject& camera = world.create("Main Camera");
-    camera.setTag("MainCamera");
-    camera.addComponent<nf::Camera>();
-}
-
-}  // namespace
-
 void registerScenes(nf::World& world) {
-    world.registerScene("Gameplay", buildGameplay);
+    world.registerScene("Gameplay", buildGameplayScene);
     world.registerScene("RenderTest", buildRenderTestScene);  // development only: a look at the renderer
+    world.registerScene("UiTest", buildUiTestScene);          // development only: a look at the interface
 }

@@ -59,12 +59,14 @@ void Resources::registerTemplate(const std::string& path, GameObject& templateOb
 }
 
 GameObject* Resources::loadTemplate(const std::string& path) const {
+    GameObject* found = findTemplate(path);
+    if (!found) Log::warn("template '" + path + "' is not registered");
+    return found;
+}
+
+GameObject* Resources::findTemplate(const std::string& path) const {
     auto it = templates_.find(path);
-    if (it == templates_.end()) {
-        Log::warn("template '" + path + "' is not registered");
-        return nullptr;
-    }
-    return it->second;
+    return it == templates_.end() ? nullptr : it->second;
 }
 
 }  // namespace nf

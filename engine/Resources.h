@@ -29,6 +29,8 @@ public:
     void registerTemplate(const std::string& path, GameObject& templateObject);
     // The template registered under path, or nullptr with one log line.
     GameObject* loadTemplate(const std::string& path) const;
+    // The same without the log line, for code that builds a template when it is not there yet.
+    GameObject* findTemplate(const std::string& path) const;
 
 private:
     std::map<std::string, GameObject*> templates_;

@@ -50,6 +50,7 @@ void Runtime::pollPlatformEvents() {
         }
     }
     input.beginFrame();
+    canvas.routePointer(input);
 }
 
 void Runtime::advanceClocks() {

@@ -28,6 +28,7 @@
 #include "engine/Store.h"
 #include "engine/Window.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/WorldRenderPass.h"
 
 namespace nf {
@@ -70,6 +71,7 @@ public:
     Store store{options_.saveFolder};
     Renderer renderer{window_.get()};  // after the window it draws into
     ScreenCapture screenCapture;
+    Canvas canvas{renderer};  // sees the pointer before the world
     Audio audio{options_.headless};
     World world{clock};
 

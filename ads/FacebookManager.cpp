@@ -1,0 +1,9 @@
+#include "ads/FacebookManager.h"
+
+#include "services/ServiceInstance.h"
+
+namespace ZuvedeviRarav {
+
+void FacebookManager::awake() { ClaimServiceInstance(Instance, *this); }
+
+}  // namespace ZuvedeviRarav

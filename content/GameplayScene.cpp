@@ -1,0 +1,101 @@
+#include "content/GameplayScene.h"
+
+#include "ads/FacebookManager.h"
+#include "ads/ShareManager.h"
+#include "content/PlayField.h"
+#include "content/Templates.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Physics.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+#include "gameplay/GameManager.h"
+#include "player/PlayerController.h"
+#include "services/ScoreManager.h"
+#include "services/SoundManager.h"
+
+namespace {
+
+void camera(nf::World& world) {
+    nf::GameObject& o = world.create("Main Camera");
+    o.setTag("MainCamera");
+    o.addComponent<nf::Camera>().orthographicSize = PlayField::cameraSize;
+    nf::GameObject& backdrop = world.create("Backdrop");
+    auto& s = backdrop.addComponent<nf::SpriteRenderer>();
+    s.setArt("sprites/background.svg");
+    s.setSize({PlayField::cameraSize * 2 * 9 / 16, PlayField::cameraSize * 2});
+    s.sortingOrder = -100;
+}
+
+// Services live on from the first load of the scene; the copies later loads bring remove themselves.
+void services(nf::World& world) {
+    world.create("ScoreManager").addComponent<ZuvedeviRarav::ScoreManager>();
+    nf::GameObject& sound = world.create("SoundManager");
+    sound.addComponent<nf::AudioSource>();
+    sound.addComponent<ZuvedeviRarav::SoundManager>().LoadClips();
+    world.create("ShareManager").addComponent<ZuvedeviRarav::ShareManager>();
+    world.create("FacebookManager").addComponent<ZuvedeviRarav::FacebookManager>();
+}
+
+// Number rows, low to high: most balls take one to four hits, one in twenty-five is a tough one. The wave
+// fills a row of seven as fast as the falling makes room, so the average must stay near three for a few
+// weapons to keep up; the ramp then makes it harder with the score.
+const std::vector<BallNumberConfig> numberRows = {
+    {0.30f, 0.60f, 1, 3},
+    {0.60f, 0.85f, 2, 5},
+    {0.85f, 0.97f, 4, 9},
+    {0.97f, 1.00f, 8, 16},
+};
+
+void gameManager(nf::World& world) {
+    nf::GameObject& o = world.create("GameManager");
+    o.setActive(false);  // configured before its creation hook runs
+    auto& g = o.addComponent<GameManager>();
+    g.ballNumberConfig = numberRows;
+    // About six balls a second are destroyed in a busy game; with 0.9 of them eligible, 0.03 drops a boost-up
+    // every six seconds or so: often enough to plan with, rare enough to treasure.
+    g.boostUpFrequency = 0.03f;
+    g.ballPrefab = gameTemplate("Prefabs/Ball");
+    g.bulletPrefabs = {gameTemplate("Prefabs/Bullet/Pellet")};
+    g.bulletExplodePrefab = gameTemplate("Prefabs/BulletExplode");
+    g.ballExplodeParticlePrefab = gameTemplate("Prefabs/BallExplode");
+    g.coinPrefab = gameTemplate("Prefabs/Coin");
+    g.hiddenGunsItemPrefab = gameTemplate("Prefabs/HiddenGunsItem");
+    g.missileItemPrefab = gameTemplate("Prefabs/MissileItem");
+    g.bombItemPrefab = gameTemplate("Prefabs/BombItem");
+    g.laserItemPrefab = gameTemplate("Prefabs/LaserItem");
+    g.missilePrefab = gameTemplate("Prefabs/Missile");
+    g.bombPrefab = gameTemplate("Prefabs/Bomb");
+    g.laserPrefab = gameTemplate("Prefabs/Laser");
+    o.setActive(true);
+}
+
+void player(nf::World& world) {
+    nf::GameObject& o = world.create("Player");
+    o.setTag("Player");
+    auto& p = o.addComponent<PlayerController>();
+    p.limitBottom = PlayField::limitBottom;
+    p.limitTop = PlayField::limitTop;
+    o.transform().setPosition({0, (PlayField::limitBottom + PlayField::limitTop) / 2});
+}
+
+// Bullets never meet bullets, and balls resting against balls are no news either.
+void layers() {
+    nf::Physics& physics = nf::Physics::current();
+    int bullet = nf::Layers::index("Bullet"), overlap = nf::Layers::index("Overlap");
+    physics.setLayersInteract(bullet, bullet, false);
+    physics.setLayersInteract(overlap, overlap, false);
+}
+
+}  // namespace
+
+void buildGameplayScene(nf::World& world) {
+    buildTemplates();
+    layers();
+    camera(world);
+    services(world);
+    player(world);
+    gameManager(world);
+}

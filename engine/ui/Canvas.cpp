@@ -1,0 +1,110 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Renderer.h"
+#include "engine/World.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRawImage.h"
+#include "engine/ui/UiRect.h"
+
+namespace nf {
+
+namespace {
+Canvas* g_current = nullptr;
+}
+
+Canvas& Canvas::current() { return *g_current; }
+
+Canvas::Canvas(Renderer& renderer) : renderer_(renderer) {
+    g_current = this;
+    pass_ = renderer_.addUiPass(uiPassOrder, [this](Renderer& r) { draw(r); });
+    clicks_.reserve(4);
+    clicking_.reserve(4);
+}
+
+Canvas::~Canvas() {
+    renderer_.removeUiPass(pass_);
+    if (g_current == this) g_current = nullptr;
+}
+
+template <class T>
+void Canvas::collectEach(std::vector<T*>& scratch) {
+    scratch.clear();
+    World::current().findAll(scratch);
+    for (T* graphic : scratch)
+        if (graphic->layout(*graphic)) shown_.push_back({graphic, graphic, order_.add(*graphic)});
+}
+
+void Canvas::collect() {
+    shown_.clear();
+    order_.clear();
+    if (!World::currentOrNull()) return;
+    collectEach(images_);
+    collectEach(rawImages_);
+    collectEach(labels_);
+    std::sort(shown_.begin(), shown_.end(), [this](const Shown& a, const Shown& b) { return order_.before(a.key, b.key); });
+}
+
+void Canvas::draw(Renderer& renderer) {
+    collect();
+    for (const Shown& s : shown_) s.graphic->draw(renderer, s.graphic->layout(*s.component)->placement());
+}
+
+GameObject* Canvas::hitAt(Vec2 point) const {
+    for (auto s = shown_.rbegin(); s != shown_.rend(); ++s)
+        if (s->graphic->raycastTarget && s->graphic->layout(*s->component)->screenRect().contains(point))
+            return &s->component->gameObject();
+    return nullptr;
+}
+
+// A press goes to the nearest button on the hit object or above it, as a tap on a button's icon clicks it.
+UiButton* Canvas::buttonOf(GameObject* hit) {
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (UiButton* b = t->gameObject().getComponent<UiButton>(); b && b->isActiveAndEnabled()) return b;
+    return nullptr;
+}
+
+void Canvas::runQueuedClicks() {
+    // Clicks asked for by these handlers wait for the next frame.
+    clicking_.swap(clicks_);
+    for (const Ref<UiButton>& ref : clicking_)
+        if (UiButton* b = ref.get(); b && b->usable()) b->click();
+    clicking_.clear();
+}
+
+void Canvas::routePointer(const Input& input) {
+    runQueuedClicks();
+    collect();
+    GameObject* hit = hitAt(input.pointerPosition());
+    pointerOverUi_ = hit != nullptr;
+    UiButton* under = input.pointerPressed() || pressed_ ? buttonOf(hit) : nullptr;
+    if (input.pointerPressed()) {
+        pressStartedOnUi_ = hit != nullptr;
+        selected_ = under ? under->gameObject().handle() : hit ? hit->handle() : ObjectHandle();
+        if (UiButton* old = pressed_.get()) old->setPressed(false);
+        pressed_ = under;
+    }
+    UiButton* pressed = pressed_.get();
+    if (!pressed) return;
+    pressed->setPressed(input.pointerHeld() && under == pressed);
+    if (!input.pointerReleased()) return;
+    pressed_ = {};
+    if (under == pressed && pressed->usable()) pressed->click();
+}
+
+UiButton* Canvas::findButton(std::string_view objectName) {
+    buttons_.clear();
+    if (World* world = World::currentOrNull()) world->findAll(buttons_);
+    for (UiButton* b : buttons_)
+        if (b->usable() && b->gameObject().name() == objectName) return b;
+    return nullptr;
+}
+
+void Canvas::click(UiButton& button) { clicks_.push_back(&button); }
+
+}  // namespace nf

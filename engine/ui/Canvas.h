@@ -1,0 +1,88 @@
+// The screen-space user interface: draws every shown label, image and raw image after the world, in
+// hierarchy order, in reference pixels that the letterbox maps to the window; and sees the pointer before
+// the world does. A press selects the topmost raycast target under it (or the button it belongs to) and a
+// press on no element clears the selection; a button clicks when the press that began on it is released
+// over it while it is still usable.
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/ObjectHandle.h"
+#include "engine/Vec2.h"
+#include "engine/ui/HierarchyOrder.h"
+
+namespace nf {
+
+class Component;
+class GameObject;
+class Input;
+class Renderer;
+class UiButton;
+class UiGraphic;
+class UiImage;
+class UiLabel;
+class UiRawImage;
+
+class Canvas {
+public:
+    // The canvas draws in this user-interface pass, after the world; other passes may go over it.
+    static constexpr int uiPassOrder = 0;
+
+    static Canvas& current();
+
+    explicit Canvas(Renderer& renderer);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // Called by the runtime once the input has this frame's events, before any game code: clicks asked for
+    // by click(), then this frame's press, hold and release.
+    void routePointer(const Input& input);
+
+    // The element the last press selected; nullptr after a press on no element, or once it is destroyed.
+    GameObject* selected() const { return selected_.get(); }
+    // A raycast target lies under the pointer this frame.
+    bool pointerOverUi() const { return pointerOverUi_; }
+    // The latest press began on an element: game code that drags by the pointer leaves such a press alone.
+    bool pressStartedOnUi() const { return pressStartedOnUi_; }
+
+    // The first usable button (in creation order) on an object of this name; nullptr if there is none.
+    UiButton* findButton(std::string_view objectName);
+    // Clicks the button at the start of the next frame's pointer routing, as a tap released there would,
+    // if it is still usable then. Scripts press buttons this way, whatever covers them.
+    void click(UiButton& button);
+
+private:
+    struct Shown {
+        Component* component;
+        UiGraphic* graphic;
+        HierarchyOrder::Key key;
+    };
+
+    void draw(Renderer& renderer);
+    // Every shown graphic that has a rectangle, in drawing order.
+    void collect();
+    template <class T>
+    void collectEach(std::vector<T*>& scratch);
+    // The object of the topmost raycast target at a screen point, or nullptr.
+    GameObject* hitAt(Vec2 point) const;
+    static UiButton* buttonOf(GameObject* hit);
+    void runQueuedClicks();
+
+    Renderer& renderer_;
+    int pass_;
+    std::vector<UiImage*> images_;
+    std::vector<UiRawImage*> rawImages_;
+    std::vector<UiLabel*> labels_;
+    std::vector<UiButton*> buttons_;
+    std::vector<Shown> shown_;
+    HierarchyOrder order_;
+    std::vector<Ref<UiButton>> clicks_;
+    std::vector<Ref<UiButton>> clicking_;
+    Ref<UiButton> pressed_;
+    ObjectHandle selected_;
+    bool pointerOverUi_ = false;
+    bool pressStartedOnUi_ = false;
+};
+
+}  // namespace nf

@@ -1,0 +1,30 @@
+// The order in which objects appear in the hierarchy, as the interface draws them: roots by the sorting
+// order of their rectangles, then in the order they were created; a parent before its children, siblings in order, and on one object its components
+// in the order they were added. Keys are written into one shared buffer so that steady use allocates nothing.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace nf {
+
+class Component;
+
+class HierarchyOrder {
+public:
+    struct Key {
+        std::uint32_t begin = 0;
+        std::uint32_t length = 0;
+    };
+
+    void clear() { digits_.clear(); }
+    Key add(const Component& component);
+    bool before(Key a, Key b) const;
+
+private:
+    std::span<const std::uint32_t> digits(Key k) const { return {digits_.data() + k.begin, k.length}; }
+
+    std::vector<std::uint32_t> digits_;
+};
+
+}  // namespace nf

@@ -1,0 +1,55 @@
+#include "engine/ui/UiButton.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/UiImage.h"
+
+namespace nf {
+
+UiButton::UiButton(const UiButton& o)
+    : Behaviour<UiButton>(o),
+      onClick(o.onClick),
+      normalColor(o.normalColor),
+      pressedColor(o.pressedColor),
+      disabledColor(o.disabledColor),
+      interactable_(o.interactable_) {}
+
+void UiButton::setInteractable(bool interactable) {
+    if (interactable == interactable_) return;
+    interactable_ = interactable;
+    showState();
+}
+
+void UiButton::onEnable() {
+    pressed_ = false;
+    showState();
+}
+
+void UiButton::setPressed(bool pressed) {
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    showState();
+}
+
+void UiButton::showState() {
+    if (!image_) image_ = getComponent<UiImage>();
+    if (image_) image_->tint = !interactable_ ? disabledColor : pressed_ ? pressedColor : normalColor;
+}
+
+void UiButton::click() {
+    if (!onClick) return;
+    // Run from a copy: the handler may well give its button a new one.
+    const std::function<void()> handler = onClick;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        Log::error("the click handler of '" + gameObject().name() + "' failed: " + e.what());
+    } catch (...) {
+        Log::error("the click handler of '" + gameObject().name() + "' failed");
+    }
+}
+
+}  // namespace nf

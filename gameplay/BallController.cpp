@@ -1,0 +1,97 @@
+#include "gameplay/BallController.h"
+
+#include <charconv>
+
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextLabel.h"
+#include "engine/Time.h"
+#include "gameplay/GameManager.h"
+#include "player/PlayerController.h"
+#include "services/ScoreManager.h"
+#include "services/SoundManager.h"
+#include "ads/ShareManager.h"
+
+using ZuvedeviRarav::ScoreManager;
+using ZuvedeviRarav::ShareManager;
+using ZuvedeviRarav::SoundManager;
+
+void BallController::awake() { numberText_ = gameObject().getComponentInChildren<nf::TextLabel>(true); }
+
+void BallController::MoveBall() {
+    if (!spRender) spRender = getComponent<nf::SpriteRenderer>();
+    if (numberText_) numberText_->setNumber(number);
+    startRoutine(MoveDown());
+}
+
+float BallController::HalfHeight() const { return spRender ? spRender->bounds().height / 2 : 0; }
+
+nf::Routine BallController::MoveDown() {
+    for (;;) {
+        GameManager* game = GameManager::Instance.get();
+        if (!game || game->GetGameState() != GameState::Playing) {
+            DisableObject();
+            co_return;
+        }
+        nf::Vec2 at = transform().position();
+        float h = HalfHeight();
+        if (!isVisible) {
+            if (nf::Camera* camera = nf::Camera::main(); camera && camera->worldToViewport({at.x, at.y - h}).y < 1)
+                isVisible = true;
+        }
+        // No cannon, no line to get past.
+        if (PlayerController* player = PlayerController::Instance.get(); player && at.y + 2 * h < player->limitBottom) {
+            startRoutine(SetGameOver());
+            co_return;
+        }
+        if (!gameObject().activeSelf()) co_return;
+        transform().setPosition({at.x, at.y - fallingSpeed * nf::Time::deltaTime()});
+        co_await nf::nextFrame();
+    }
+}
+
+nf::Routine BallController::SetGameOver() {
+    if (ShareManager* share = ShareManager::Instance.get()) share->CreateScreenshot();
+    co_await nf::nextFrame();
+    if (GameManager* game = GameManager::Instance.get()) game->Revive();
+    DisableObject();
+}
+
+int BallController::ShownNumber() const {
+    if (!numberText_) return number;
+    const std::string& text = numberText_->text();
+    int n = number;
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    return n;
+}
+
+void BallController::onTriggerEnter(nf::Collider& other) {
+    if (!isVisible) return;
+    GameManager* game = GameManager::Instance.get();
+    const nf::GameObject& hit = other.gameObject();
+    if (hit.compareTag("Bullet")) {
+        int n = ShownNumber();
+        if (n != 1) {
+            float v = transform().localScale().x - scaleDownFactor;
+            if (game && v < game->minBallScale) v = game->minBallScale;
+            transform().setLocalScale({v, v});
+            if (numberText_) numberText_->setNumber(n - 1);
+            if (ScoreManager* score = ScoreManager::Instance.get()) score->AddScore(1);
+            return;
+        }
+    } else if (!hit.compareTag("Destroy")) {
+        return;
+    }
+    nf::Vec2 at = transform().position();
+    DisableObject();
+    if (game) game->CreateBoostUp(at);
+}
+
+void BallController::DisableObject() {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->ballExplore);
+    if (GameManager* game = GameManager::Instance.get()) game->PlayBallExplode(transform().position());
+    gameObject().setActive(false);
+    isVisible = false;
+}

@@ -1,0 +1,42 @@
+// A numbered ball: falls from above the screen, counts down under bullet hits, explodes at its last hit,
+// and starts the revive offer when it gets past the cannon.
+#pragma once
+#include "engine/Component.h"
+#include "engine/ObjectHandle.h"
+#include "engine/Routine.h"
+
+namespace nf {
+class SpriteRenderer;
+class TextLabel;
+}  // namespace nf
+
+class BallController : public nf::Behaviour<BallController> {
+public:
+    int number = 1;
+    float fallingSpeed = 0;
+    // Shrink per hit; a fixed property of the game, not a setting.
+    static constexpr float scaleDownFactor = 0;
+
+    // True once the ball's lower edge is below the top of the screen; until then it ignores every contact.
+    bool IsVisible() const { return isVisible; }
+
+    // Shows the number and starts the fall.
+    void MoveBall();
+    // Explodes the ball (sound and effect) and gives it back to its pool.
+    void DisableObject();
+
+    void awake() override;
+    void onTriggerEnter(nf::Collider& other) override;
+
+    nf::TextLabel* numberText() const { return numberText_.get(); }
+
+private:
+    nf::Routine MoveDown();
+    nf::Routine SetGameOver();
+    float HalfHeight() const;
+    int ShownNumber() const;
+
+    bool isVisible = false;
+    nf::Ref<nf::TextLabel> numberText_;  // the label among the ball's children: the number's authority in play
+    nf::Ref<nf::SpriteRenderer> spRender;
+};

@@ -1,0 +1,135 @@
+// The controller of one game, from the menu to the game over: its state and tuning, the spawn band above
+// the screen, the ball waves and the difficulty ramp, the object pools, and the entry points for bullets,
+// effects, pick-ups and scene loads. One lives on the game scene; a newer one replaces an older one.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/StaticEvent.h"
+#include "engine/Component.h"
+#include "engine/ObjectHandle.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Texture.h"
+#include "gameplay/BallNumberConfig.h"
+#include "gameplay/GameState.h"
+#include "gameplay/ObjectPool.h"
+
+class BallController;
+class BulletController;
+class ItemController;
+
+class GameManager : public nf::Behaviour<GameManager> {
+public:
+    static inline nf::Ref<GameManager> Instance;
+    static inline StaticEvent<GameState> GameStateChanged;
+    // Set by the first game over; from then on every load of the game scene starts playing at once.
+    static inline bool isRestart = false;
+
+    // Tuning.
+    float minBallScale = 0.3f;
+    float originalBallFallingSpeed = 1.5f;
+    float maxBallFallingSpeed = 15;
+    float ballFallingSpeedIncreaseFactor = 1;
+    int scoreToIncreaseBallFallingSpeed = 500;
+    float ballExplodeScaleUpFactor = 3;
+    float ballExplodeScaleUpTime = 0.5f;
+    float missileMovingSpeed = 30;
+    float bombMovingSpeed = 5;
+    float laserMovingSpeed = 25;
+    float doubleGunsTime = 10;
+    float tripleGunsTime = 5;
+    float reviveCountDownTime = 4;
+    float coinFequency = 0.1f;
+    float hiddenGunsFrequency = 0.1f;
+    float boostUpFrequency = 0;
+    std::vector<BallNumberConfig> ballNumberConfig;
+
+    // Templates, set by the scene.
+    const nf::GameObject* ballPrefab = nullptr;
+    std::vector<const nf::GameObject*> bulletPrefabs;
+    const nf::GameObject* bulletExplodePrefab = nullptr;
+    const nf::GameObject* ballExplodeParticlePrefab = nullptr;
+    const nf::GameObject* coinPrefab = nullptr;
+    const nf::GameObject* missileItemPrefab = nullptr;
+    const nf::GameObject* bombItemPrefab = nullptr;
+    const nf::GameObject* laserItemPrefab = nullptr;
+    const nf::GameObject* hiddenGunsItemPrefab = nullptr;
+    const nf::GameObject* missilePrefab = nullptr;
+    const nf::GameObject* bombPrefab = nullptr;
+    const nf::GameObject* laserPrefab = nullptr;
+
+    std::vector<const nf::GameObject*>& BulletPrefabs() { return bulletPrefabs; }
+
+    // Run-time state.
+    bool IsContinue() const { return isContinue; }
+    GameState GetGameState() const { return gameState; }
+    float leftPoint = 0;
+    float rightPoint = 0;
+    float yPos = 0;
+    float currentBallFallingSpeed = 0;
+
+    // The three boost-up weapon objects made by PrepareGame, inactive until launched.
+    nf::ObjectHandle missileControl;
+    nf::ObjectHandle bombControl;
+    nf::ObjectHandle laserControl;
+
+    void PrepareGame();
+    void PlayingGame();
+    void Revive();
+    void GameOver();
+    void SetContinueGame();
+    void LoadScene(const std::string& sceneName, float delay);
+    // The last screen capture as a texture; none (and one log line) when the file is missing or unreadable.
+    std::unique_ptr<nf::Texture> LoadedScrenshot() const;
+
+    // Pools: each returns an inactive object.
+    BallController* GetBallControl();
+    BulletController* GetBulletControl(int bulletIndex);
+    nf::ParticleSystem* GetBulletExplode();
+    nf::ParticleSystem* GetBallExplodeParticle();
+    ItemController* GetCoinItem();
+    ItemController* GetHiddenGunsItem();
+    ItemController* GetMissileItem();
+    ItemController* GetBombItem();
+    ItemController* GetLaserItem();
+
+    void FireBullet(int bulletIndex, nf::Vec2 position, nf::Vec2 movingDirection);
+    void PlayBulletExplore(nf::Vec2 position, nf::Vec2 lookdir);
+    void PlayBallExplode(nf::Vec2 position);
+    // A destroyed ball may drop extra guns or a boost-up pick-up where it was.
+    void CreateBoostUp(nf::Vec2 pos);
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    // Every ball waiting above the screen or falling, for the ramp and for tests.
+    const std::vector<nf::Ref<BallController>>& listBallControl() const { return balls_.list(); }
+    const std::vector<nf::Ref<BulletController>>& listBulletControl() const { return bullets_.list(); }
+
+private:
+    void SetGameState(GameState state);
+    void ChooseNumber(BallController& ball, float spawnValue);
+    nf::Routine CreateBalls();
+    nf::Routine IncreaseBallFallingSpeed();
+    nf::Routine LoadingScene(std::string sceneName, float delay);
+    nf::Routine PlayEffectFor(nf::Ref<nf::ParticleSystem> effect);
+    bool SpotTaken(nf::Vec2 at, float radius) const;
+    void RaiseFallingSpeed();
+
+    GameState gameState = GameState::GameOver;
+    bool isContinue = false;
+    // The difficulty ramp raises the speed once per multiple of the period the score reaches.
+    int rampMultiplesApplied = 0;
+
+    ObjectPool<BallController> balls_;
+    ObjectPool<BulletController> bullets_;
+    ObjectPool<nf::ParticleSystem> bulletExplodes_;
+    ObjectPool<nf::ParticleSystem> ballExplodes_;
+    ObjectPool<ItemController> coins_;
+    ObjectPool<ItemController> hiddenGunsItems_;
+    ObjectPool<ItemController> missileItems_;
+    ObjectPool<ItemController> bombItems_;
+    ObjectPool<ItemController> laserItems_;
+};

@@ -1,0 +1,28 @@
+// The real scene "Gameplay" in a headless runtime, prepared and ready to be driven as the game drives it.
+#pragma once
+#include "content/Scenes.h"
+#include "engine/GameObject.h"
+#include "gameplay/GameManager.h"
+#include "services/ScoreManager.h"
+#include "tests/TestRuntime.h"
+
+namespace nf::test {
+
+class GameplayTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        GameManager::isRestart = false;
+        registerScenes(world());
+        world().loadSceneNow("Gameplay");
+        frames(1);  // first-frame hooks: the game prepares itself
+    }
+    void TearDown() override {
+        GameManager::isRestart = false;
+        RuntimeTest::TearDown();
+    }
+    GameManager& game() { return *GameManager::Instance; }
+    ZuvedeviRarav::ScoreManager& score() { return *ZuvedeviRarav::ScoreManager::Instance; }
+};
+
+}  // namespace nf::test

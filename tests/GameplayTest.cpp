@@ -1,0 +1,280 @@
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/ParticleSystem.h"
+#include "engine/TextLabel.h"
+#include "gameplay/BallController.h"
+#include "gameplay/BulletController.h"
+#include "player/PlayerController.h"
+#include "services/SoundManager.h"
+#include "tests/GameplayFixture.h"
+
+namespace nf {
+namespace {
+
+class Gameplay : public test::GameplayTest {
+protected:
+    // A ball that is already on screen, falling, with its number showing.
+    BallController& ballAt(Vec2 at, int number) {
+        BallController* ball = game().GetBallControl();
+        ball->number = number;
+        ball->transform().setPosition(at);
+        ball->fallingSpeed = 0;
+        ball->gameObject().setActive(true);
+        ball->MoveBall();
+        return *ball;
+    }
+    // Fires one bullet and lets it fly until it is gone; returns the frames it flew.
+    int shoot(Vec2 from, Vec2 direction, int bulletIndex = 0) {
+        game().FireBullet(bulletIndex, from, direction);
+        for (int f = 1; f < 120; ++f) {
+            frames(1);
+            if (world().countActive<BulletController>() == 0) return f;
+        }
+        return -1;
+    }
+    int shownNumber(BallController& b) { return std::stoi(b.numberText()->text()); }
+    // No new balls while a test looks at one of its own.
+    void playWithoutWaves() {
+        game().PlayingGame();
+        game().yPos = 1000;
+        game().leftPoint = game().rightPoint = 5000;
+    }
+};
+
+TEST_F(Gameplay, PreparingRaisesPrepareAndPlacesTheSpawnBandAboveTheScreen) {
+    EXPECT_EQ(game().GetGameState(), GameState::Prepare);
+    float halfWidth = Camera::main()->halfWidth();
+    float r = game().ballPrefab->getComponent<CircleCollider>()->radius;
+    EXPECT_NEAR(game().leftPoint, -halfWidth + r, 1e-4);
+    EXPECT_NEAR(game().rightPoint, halfWidth - r, 1e-4);
+    EXPECT_NEAR(game().yPos, Camera::main()->orthographicSize + r + 0.5f, 1e-4);
+    EXPECT_FALSE(game().missileControl->activeSelf());
+}
+
+TEST_F(Gameplay, WavesSpawnInTheBandWithoutOverlapsOnePerFrameWhileThereIsRoom) {
+    game().coinFequency = 0;
+    game().PlayingGame();
+    float r = game().ballPrefab->getComponent<CircleCollider>()->radius;
+    int before = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        std::vector<BallController*> balls;
+        world().findAll(balls);
+        int now = int(balls.size());
+        EXPECT_LE(now - before, 1) << "at most one spawn per frame";
+        before = now;
+        for (BallController* b : balls) {
+            Vec2 p = b->transform().position();
+            EXPECT_GE(p.x, game().leftPoint - 1e-4);
+            EXPECT_LE(p.x, game().rightPoint + 1e-4);
+            EXPECT_LE(p.y, game().yPos + 1e-4);
+        }
+        // The one still waiting for a free spot has its collider off and may sit on another.
+        std::erase_if(balls, [](BallController* b) { return !b->getComponent<CircleCollider>()->enabled(); });
+        for (std::size_t i = 0; i < balls.size(); ++i)
+            for (std::size_t j = i + 1; j < balls.size(); ++j)
+                EXPECT_GE(distance(balls[i]->transform().position(), balls[j]->transform().position()), 2 * r - 1e-3);
+        frames(1);
+    }
+    EXPECT_GT(before, 6) << "the first row fills";
+}
+
+TEST_F(Gameplay, WithRoomEverywhereEveryFrameSpawns) {
+    game().coinFequency = 0;
+    game().PlayingGame();
+    game().leftPoint = -10000;  // a band so wide that no spot is ever taken
+    game().rightPoint = 10000;
+    frames(10);
+    EXPECT_EQ(world().countActive<BallController>(), 11) << "one at once, then one per frame";
+}
+
+TEST_F(Gameplay, ABallShowingNNeedsNHitsAndGivesNMinusOnePoints) {
+    for (int n : {1, 2, 5}) {
+        playWithoutWaves();
+        int scoreBefore = score().Score;
+        BallController& ball = ballAt({1, 0}, n);
+        int hits = 0;
+        while (ball.gameObject().activeSelf() && hits < 10) {
+            ASSERT_GT(shoot({1, -5}, {0, 1}), 0);
+            ++hits;
+        }
+        EXPECT_EQ(hits, n);
+        EXPECT_EQ(score().Score - scoreBefore, n - 1);
+    }
+    EXPECT_EQ(runtime->store.getInt("BESTSCORE"), 0 + 1 + 4) << "the best score is stored as it rises";
+}
+
+TEST_F(Gameplay, ABallAboveTheScreenLetsBulletsThrough) {
+    playWithoutWaves();
+    BallController& ball = ballAt({0, Camera::main()->orthographicSize + 1.5f}, 3);
+    EXPECT_FALSE(ball.IsVisible());
+    int flew = shoot({0, 5}, {0, 1});
+    EXPECT_GT(flew, 3) << "the bullet flew on to the margin";
+    EXPECT_EQ(shownNumber(ball), 3);
+    EXPECT_EQ(score().Score, 0);
+}
+
+TEST_F(Gameplay, LeavingPlayingExplodesEveryBallWithoutScoreOrDrops) {
+    game().PlayingGame();
+    frames(30);
+    int balls = world().countActive<BallController>();
+    ASSERT_GT(balls, 0);
+    game().hiddenGunsFrequency = 1;  // a drop would show
+    game().Revive();
+    frames(2);
+    EXPECT_EQ(world().countActive<BallController>(), 0);
+    EXPECT_GE(world().countActive<ParticleSystem>(), balls) << "each one exploded";
+    EXPECT_EQ(score().Score, 0);
+}
+
+TEST_F(Gameplay, TheRampRaisesTheSpeedOncePerMultipleReached) {
+    playWithoutWaves();
+    float start = game().currentBallFallingSpeed;
+    score().AddScore(499);
+    frames(3);
+    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, start);
+    score().AddScore(1);
+    frames(5);
+    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, start + 1) << "five frames on 500 raise it once";
+    score().AddScore(1001);  // past 1000 and 1500 in one go
+    frames(2);
+    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, start + 3);
+}
+
+TEST_F(Gameplay, TheRampRaisesFallingBallsAndStopsAtTheCap) {
+    playWithoutWaves();
+    BallController& ball = ballAt({0, 0}, 5);
+    ball.fallingSpeed = game().currentBallFallingSpeed;
+    game().maxBallFallingSpeed = 2;
+    score().AddScore(500);
+    frames(2);
+    EXPECT_FLOAT_EQ(ball.fallingSpeed, 2.5f) << "raised with the game, one step past the cap";
+    score().AddScore(500);
+    frames(2);
+    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, 2) << "clamped and the ramp is over";
+}
+
+TEST_F(Gameplay, NoScoreOrNoPeriodNeverRaisesTheSpeed) {
+    game().scoreToIncreaseBallFallingSpeed = 0;
+    playWithoutWaves();
+    score().AddScore(500);
+    frames(3);
+    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, game().originalBallFallingSpeed);
+}
+
+TEST_F(Gameplay, ABulletPastTheMarginIsRecycledForTheSameWeaponOnly) {
+    playWithoutWaves();
+    GameObject& second = world().createTemplate("Other");
+    second.setTag("Bullet");
+    second.addComponent<CircleCollider>().radius = 0.1f;
+    second.addComponent<BulletController>();
+    game().bulletPrefabs.push_back(&second);
+
+    Log::Capture log;
+    EXPECT_GT(shoot({0, 9}, {0, 1}), 0);
+    EXPECT_EQ(log.count("新建."), 1);
+    shoot({0, 9}, {0, 1});
+    EXPECT_EQ(log.count("找到."), 1) << "a free pellet is reused for the pellet";
+    shoot({0, 9}, {0, 1}, 1);
+    EXPECT_EQ(log.count("新建."), 2) << "but not for another weapon";
+    EXPECT_EQ(game().listBulletControl().size(), 2u);
+
+    game().FireBullet(7, {0, 0}, {0, 1});
+    frames(1);
+    EXPECT_EQ(world().countActive<BulletController>(), 0) << "an index that names no template fires nothing";
+}
+
+TEST_F(Gameplay, ABulletOutsideTheMarginMovesOnceAndEnds) {
+    playWithoutWaves();
+    game().FireBullet(0, {0, -11.5f}, {0, -1});
+    BulletController* b = game().listBulletControl().front().get();
+    Vec2 start = b->transform().position();
+    EXPECT_NE(b->transform().position().y, -11.5f) << "the first step moves at once";
+    EXPECT_NEAR(start.y, -11.5f - 40.8f / 60.0f, 1e-3) << "40.8 units a second at bullet power 1";
+    frames(1);
+    EXPECT_FALSE(b->gameObject().activeSelf());
+}
+
+TEST_F(Gameplay, TheHitEffectSitsOnTheBallsEdgeAndFacesTheShooter) {
+    struct Case {
+        Vec2 from, direction;
+        float turn;
+    };
+    for (const Case& c : {Case{{0, -4}, {0, 1}, 180}, Case{{-4, 0}, {1, 0}, 90}}) {
+        playWithoutWaves();
+        BallController& ball = ballAt({0, 0}, 9);
+        shoot(c.from, c.direction);
+        std::vector<ParticleSystem*> effects;
+        world().findAll(effects);
+        ParticleSystem* hit = nullptr;
+        for (ParticleSystem* e : effects)
+            if (e->gameObject().name() == "BulletExplode") hit = e;
+        ASSERT_NE(hit, nullptr);
+        float r = ball.getComponent<CircleCollider>()->radius;
+        Vec2 edge = c.direction * -r;  // the bounding box side facing the shooter
+        Vec2 at = hit->transform().position();
+        EXPECT_NEAR(c.direction.x != 0 ? at.x : at.y, c.direction.x != 0 ? edge.x : edge.y, 0.7f);
+        EXPECT_NEAR(std::fmod(hit->transform().rotation() + 360, 360), c.turn, 0.5f);
+        ball.gameObject().setActive(false);
+        frames(60);
+    }
+}
+
+TEST_F(Gameplay, StateChangesRaiseOnlyRealChangesButRevivePlaysItsSoundEachTime) {
+    std::vector<GameState> seen;
+    auto token = GameManager::GameStateChanged.add([&](GameState s) { seen.push_back(s); });
+    auto& sound = *ZuvedeviRarav::SoundManager::Instance;
+    game().PlayingGame();
+    game().Revive();
+    game().Revive();
+    EXPECT_EQ(sound.gameOver.simultaneousPlayCount, 2);
+    game().GameOver();
+    game().GameOver();
+    GameManager::GameStateChanged.remove(token);
+    EXPECT_EQ(seen, (std::vector<GameState>{GameState::Playing, GameState::Revive, GameState::GameOver}));
+    EXPECT_TRUE(GameManager::isRestart);
+}
+
+TEST_F(Gameplay, AfterAGameOverTheReloadedSceneStartsPlayingAtOnce) {
+    game().PlayingGame();
+    game().GameOver();
+    game().LoadScene("Gameplay", 0.5f);
+    frames(29);
+    GameManager* first = GameManager::Instance.get();
+    frames(3);
+    ASSERT_NE(GameManager::Instance.get(), first) << "a new game manager with the new scene";
+    EXPECT_EQ(game().GetGameState(), GameState::Playing);
+}
+
+TEST_F(Gameplay, ANewerGameManagerReplacesTheOlder) {
+    GameObject& oldObject = game().gameObject();
+    ObjectHandle old = oldObject.handle();
+    GameManager& newer = world().create("Another").addComponent<GameManager>();
+    EXPECT_EQ(GameManager::Instance.get(), &newer);
+    EXPECT_FALSE(old);
+}
+
+TEST_F(Gameplay, ABallPastTheCannonCapturesTheScreenThenOffersTheRevive) {
+    playWithoutWaves();
+    std::vector<GameState> seen;
+    auto token = GameManager::GameStateChanged.add([&](GameState s) { seen.push_back(s); });
+    BallController& ball = ballAt({0, PlayerController::Instance->limitBottom - 2.5f}, 4);
+    auto shot = runtime->options().saveFolder / "screenshot.png";
+    EXPECT_TRUE(seen.empty()) << "the offer waits a frame for the picture";
+    frames(1);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(seen, (std::vector<GameState>{GameState::Revive}));
+    EXPECT_FALSE(ball.gameObject().activeSelf());
+    GameManager::GameStateChanged.remove(token);
+    EXPECT_NE(game().LoadedScrenshot(), nullptr);
+}
+
+TEST_F(Gameplay, AMissingScreenshotGivesNoTextureAndOneLine) {
+    Log::Capture log;
+    EXPECT_EQ(game().LoadedScrenshot(), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace nf

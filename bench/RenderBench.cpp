@@ -1,5 +1,7 @@
 // What drawing costs with the software renderer at 1080 x 1920: a crowded field of 300 balls, 100 of them
 // with numbers, drawn every frame; and how many label textures are made when 20 labels change per frame.
+// With a display (DISPLAY set and SDL_VIDEODRIVER not "dummy") the field is also drawn in a real window
+// with the default renderer.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -19,7 +21,7 @@ namespace {
 
 class CrowdedField {
 public:
-    CrowdedField() : folder_(makeFolder()), runtime_(options(folder_)) {
+    explicit CrowdedField(bool windowed = false) : folder_(makeFolder()), runtime_(options(folder_, windowed)) {
         nf::World& world = runtime_.world;
         world.create("Main Camera").addComponent<nf::Camera>();
         // Balls on a loose grid over the whole play field, in a handful of tints and two sizes.
@@ -59,11 +61,11 @@ private:
         std::string pattern = (std::filesystem::temp_directory_path() / "numberfall-bench-XXXXXX").string();
         return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::temp_directory_path();
     }
-    static nf::RuntimeOptions options(const std::filesystem::path& folder) {
+    static nf::RuntimeOptions options(const std::filesystem::path& folder, bool windowed) {
         nf::RuntimeOptions o;
         o.saveFolder = folder;
         o.seeded = true;
-        o.headless = true;
+        o.headless = !windowed;
         return o;
     }
 
@@ -88,6 +90,29 @@ void RenderCrowdedField(benchmark::State& state) {
                       millisecondsPerFrame(std::chrono::steady_clock::now() - start, frames), "ms/frame");
 }
 BENCHMARK(RenderCrowdedField)->Iterations(200)->UseRealTime();
+
+bool displayAvailable() {
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return display && *display && !(driver && std::string(driver) == "dummy");
+}
+
+void RenderCrowdedFieldInAWindow(benchmark::State& state) {
+    if (!displayAvailable()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    CrowdedField field(true);
+    std::int64_t frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        field.runtime().runFrame();
+        ++frames;
+    }
+    nf::bench::report("render window 300 sprites 100 labels",
+                      millisecondsPerFrame(std::chrono::steady_clock::now() - start, frames), "ms/frame");
+}
+BENCHMARK(RenderCrowdedFieldInAWindow)->Iterations(200)->UseRealTime();
 
 // Twenty labels take a new value in every frame, as hits land: numbers, or words that need a texture.
 void RenderChangingLabels(benchmark::State& state) {

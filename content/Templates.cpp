@@ -103,7 +103,7 @@ nf::ParticleSettings bulletHit() {
     return s;
 }
 
-// A round burst of chips and sparks that settles under a little gravity.
+// A round burst of sparks that settles under a little gravity.
 nf::ParticleSettings ballExplosion() {
     nf::ParticleSettings s;
     s.burstCount = 22;
@@ -121,9 +121,8 @@ nf::ParticleSettings ballExplosion() {
     s.endColor = nf::Color::bytes(255, 90, 70, 0);
     s.gravity = 6;
     s.drag = 3;
-    s.rotationSpeedMin = -360;
-    s.rotationSpeedMax = 360;
-    s.art = "sprites/particles/chip.svg";
+    // No spin: turned copies are costly on software renderers, and round sparks need none.
+    s.art = "sprites/particles/spark.svg";
     return s;
 }
 

@@ -30,6 +30,7 @@ struct LifecycleCase {
     // Builds the situation and returns the journal position from which the expectation counts.
     std::function<void(World&, std::function<void(int)> frames)> act;
     std::vector<std::string> expected;
+    friend void PrintTo(const LifecycleCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Lifecycle : public test::RuntimeTest, public ::testing::WithParamInterface<LifecycleCase> {};

@@ -1,5 +1,6 @@
 #include "gameplay/BallController.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/Camera.h"
@@ -22,8 +23,21 @@ void BallController::awake() { numberText_ = gameObject().getComponentInChildren
 
 void BallController::MoveBall() {
     if (!spRender) spRender = getComponent<nf::SpriteRenderer>();
-    if (numberText_) numberText_->setNumber(number);
+    Show(number);
     startRoutine(MoveDown());
+}
+
+std::size_t BallController::ColorIndexFor(int number) {
+    std::size_t i = 0;
+    for (int limit = 1; number > limit && i < 8; limit *= 2) ++i;
+    return i;
+}
+
+void BallController::Show(int n) {
+    if (numberText_) numberText_->setNumber(n);
+    GameManager* game = GameManager::Instance.get();
+    if (spRender && game && !game->ballColors.empty())
+        spRender->color = game->ballColors[std::min(ColorIndexFor(n), game->ballColors.size() - 1)];
 }
 
 float BallController::HalfHeight() const { return spRender ? spRender->bounds().height / 2 : 0; }
@@ -77,7 +91,7 @@ void BallController::onTriggerEnter(nf::Collider& other) {
             float v = transform().localScale().x - scaleDownFactor;
             if (game && v < game->minBallScale) v = game->minBallScale;
             transform().setLocalScale({v, v});
-            if (numberText_) numberText_->setNumber(n - 1);
+            Show(n - 1);
             if (ScoreManager* score = ScoreManager::Instance.get()) score->AddScore(1);
             return;
         }

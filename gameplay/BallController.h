@@ -1,6 +1,8 @@
 // A numbered ball: falls from above the screen, counts down under bullet hits, explodes at its last hit,
 // and starts the revive offer when it gets past the cannon.
 #pragma once
+#include <cstddef>
+
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
 #include "engine/Routine.h"
@@ -30,11 +32,15 @@ public:
 
     nf::TextLabel* numberText() const { return numberText_.get(); }
 
+    // A ball's tint says at a glance how tough it is: one colour per doubling of the number.
+    static std::size_t ColorIndexFor(int number);
+
 private:
     nf::Routine MoveDown();
     nf::Routine SetGameOver();
     float HalfHeight() const;
     int ShownNumber() const;
+    void Show(int n);
 
     bool isVisible = false;
     nf::Ref<nf::TextLabel> numberText_;  // the label among the ball's children: the number's authority in play

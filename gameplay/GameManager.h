@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/StaticEvent.h"
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
 #include "engine/ParticleSystem.h"
@@ -44,6 +45,8 @@ public:
     float hiddenGunsFrequency = 0.1f;
     float boostUpFrequency = 0;
     std::vector<BallNumberConfig> ballNumberConfig;
+    // Ball tints from the easiest numbers to the toughest (see BallController::ColorFor).
+    std::vector<nf::Color> ballColors;
 
     // Templates, set by the scene.
     const nf::GameObject* ballPrefab = nullptr;

@@ -107,6 +107,11 @@ TEST_F(Program, AHeadlessScriptDumpsTheStateAndLogsToTheSaveFolder) {
     EXPECT_EQ(state["frame"], 32);
     EXPECT_NEAR(state["time"].get<double>(), 32.0 / 60.0, 1e-6);
     EXPECT_EQ(state["scene"], "Gameplay");
+    EXPECT_EQ(state["gameState"], "Prepare") << "enumerations appear by name";
+    EXPECT_EQ(state["score"], 0);
+    EXPECT_EQ(state["bestScore"], 0);
+    EXPECT_EQ(state["activeBalls"], 0);
+    EXPECT_FLOAT_EQ(state["fallingSpeed"].get<float>(), 1.5f);
     EXPECT_TRUE(std::filesystem::exists(dir / "save" / "dev.log"));
 }
 

@@ -101,7 +101,9 @@ TEST_P(UiFill, CoversItsShareOfTheRectangleFromWhereItStarts) {
         }
     EXPECT_NEAR(float(lit) / (r.width * r.height), c.share, 0.004);
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(p.at(Vec2{r.x - 3, r.center().y}), black) << "nothing outside the rectangle";
+    for (Vec2 outside : {Vec2{r.x - 3, r.center().y}, Vec2{r.x + r.width + 3, r.center().y},
+                         Vec2{r.center().x, r.y - 3}, Vec2{r.center().x, r.y + r.height + 3}})
+        EXPECT_EQ(p.at(outside), black) << "nothing outside the rectangle";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -241,6 +241,18 @@ TEST_F(UiScene, AnUnusableOrHiddenButtonNeverClicks) {
     }
 }
 
+TEST_F(UiScene, AClickAskedForRunsNextFrameOnlyIfTheButtonIsStillUsable) {
+    UiButton& buy = button("buy", {540, 400});
+    canvas().click(buy);
+    EXPECT_TRUE(clicked.empty());
+    frames(1);
+    EXPECT_EQ(clicked, std::vector<std::string>{"buy"});
+    canvas().click(buy);
+    buy.setInteractable(false);
+    frames(1);
+    EXPECT_EQ(clicked.size(), 1u);
+}
+
 TEST_F(UiScene, TheTopmostOfOverlappingButtonsTakesThePress) {
     struct Case {
         const char* name;

@@ -10,7 +10,6 @@
 #include "engine/Runtime.h"
 #include "engine/ScreenCapture.h"
 #include "engine/Screen.h"
-#include "engine/ui/UiButton.h"
 
 namespace nf {
 

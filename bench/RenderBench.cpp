@@ -78,41 +78,30 @@ double millisecondsPerFrame(std::chrono::steady_clock::duration spent, std::int6
     return std::chrono::duration<double, std::milli>(spent).count() / double(frames);
 }
 
-void RenderCrowdedField(benchmark::State& state) {
-    CrowdedField field;
-    std::int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        field.runtime().runFrame();
-        ++frames;
-    }
-    nf::bench::report("render software 300 sprites 100 labels",
-                      millisecondsPerFrame(std::chrono::steady_clock::now() - start, frames), "ms/frame");
-}
-BENCHMARK(RenderCrowdedField)->Iterations(200)->UseRealTime();
-
 bool displayAvailable() {
     const char* display = std::getenv("DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return display && *display && !(driver && std::string(driver) == "dummy");
 }
 
-void RenderCrowdedFieldInAWindow(benchmark::State& state) {
-    if (!displayAvailable()) {
+// Argument 0: headless with the software renderer; 1: in a window with the default renderer.
+void RenderCrowdedField(benchmark::State& state) {
+    const bool windowed = state.range(0) != 0;
+    if (windowed && !displayAvailable()) {
         state.SkipWithError("no display");
         return;
     }
-    CrowdedField field(true);
+    CrowdedField field(windowed);
     std::int64_t frames = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         field.runtime().runFrame();
         ++frames;
     }
-    nf::bench::report("render window 300 sprites 100 labels",
+    nf::bench::report(windowed ? "render window 300 sprites 100 labels" : "render software 300 sprites 100 labels",
                       millisecondsPerFrame(std::chrono::steady_clock::now() - start, frames), "ms/frame");
 }
-BENCHMARK(RenderCrowdedFieldInAWindow)->Iterations(200)->UseRealTime();
+BENCHMARK(RenderCrowdedField)->Arg(0)->Arg(1)->Iterations(200)->UseRealTime();
 
 // Twenty labels take a new value in every frame, as hits land: numbers, or words that need a texture.
 void RenderChangingLabels(benchmark::State& state) {

@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/SaveFolder.h"
 #include "engine/Store.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -24,24 +25,7 @@ namespace fs = std::filesystem;
 using nf::Store;
 using namespace std::string_literals;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "numberfall-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using nf::test::TempFolder;
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -2,7 +2,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -241,7 +240,8 @@ TEST_F(UiPicture, ALabelsTextLiesInItsRectangleAlignedAsAsked) {
         TextAlign align;
         float scale;  // of its parent
     };
-    const Case cases[] = {{TextAlign::Left, 1}, {TextAlign::Centre, 1}, {TextAlign::Right, 1}, {TextAlign::Centre, 0.5f}};
+    const Case cases[] = {
+        {TextAlign::Left, 1}, {TextAlign::Centre, 1}, {TextAlign::Right, 1}, {TextAlign::Centre, 0.5f}};
     const Rect r{100, 800, 880, 200};
     GameObject& parent = placed("parent", {0, 0, 1080, 1920});
     UiLabel& label = placed("label", r, &parent).addComponent<UiLabel>();

@@ -7,7 +7,7 @@
 
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
-#include "content/Scenes.h"
+#include "tests/UiTestScene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UiLayout,
     ::testing::Values(
         LayoutCase{"stretched_over_the_screen", {}, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}, {0, 0, 1080, 1920}},
-        LayoutCase{"stretched_with_margins", {}, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-100, -200}}, {50, 100, 980, 1720}},
+        LayoutCase{"stretched_with_margins", {}, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-100, -200}},
+                   {50, 100, 980, 1720}},
         LayoutCase{"stretched_and_moved", {}, {{0, 0}, {1, 1}, {0, 0}, {30, -40}, {0, 0}}, {30, -40, 1080, 1920}},
         LayoutCase{"centred", {}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100}}, {440, 910, 200, 100}},
         LayoutCase{"bottom_left_corner", {}, {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 100}}, {10, 20, 200, 100}},
@@ -116,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {490, 860, 200, 100}},
         LayoutCase{"scaled_about_its_pivot", {}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {}, {200, 100}, {0.5f, 2}},
                    {540, 960, 100, 200}},
-        LayoutCase{"mirroring_scale_is_only_a_size", {}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100}, {-1, 1}},
+        LayoutCase{"mirroring_scale_is_only_a_size", {},
+                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100}, {-1, 1}},
                    {440, 910, 200, 100}},
         LayoutCase{"in_a_parent_corner",
                    Layout{{0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 300}},
@@ -222,9 +224,12 @@ TEST_F(UiScene, AnUnusableOrHiddenButtonNeverClicks) {
     const auto parentHidden = [](UiButton& b) { b.transform().parent()->gameObject().setActive(false); };
     const auto nothing = [](UiButton&) {};
     const Case cases[] = {
-        {"unusable", unusable, nothing},        {"hidden", hidden, nothing},
-        {"component disabled", componentOff, nothing}, {"parent hidden", parentHidden, nothing},
-        {"made unusable while held", nothing, unusable}, {"hidden while held", nothing, hidden},
+        {"unusable", unusable, nothing},
+        {"hidden", hidden, nothing},
+        {"component disabled", componentOff, nothing},
+        {"parent hidden", parentHidden, nothing},
+        {"made unusable while held", nothing, unusable},
+        {"hidden while held", nothing, hidden},
         {"parent hidden while held", nothing, parentHidden},
     };
     for (const auto& c : cases) {
@@ -402,7 +407,7 @@ TEST_F(UiScript, PressOfAMissingHiddenOrUnusableButtonIsAScriptError) {
 }
 
 TEST_F(UiScript, TheInterfaceTestSceneCountsItsTaps) {
-    registerScenes(world());
+    world().registerScene("UiTest", buildUiTestScene);
     world().loadSceneNow("UiTest");
     ASSERT_EQ(play("press tapBtn\npress tapBtn\n"), "");
     const GameObject* count = world().findObject("tapCount");

@@ -1,4 +1,4 @@
-#include "content/UiTestScene.h"
+#include "tests/UiTestScene.h"
 
 #include <string>
 
@@ -87,7 +87,7 @@ nf::UiButton& button(nf::World& world, const std::string& name, nf::GameObject* 
     return o.addComponent<nf::UiButton>();
 }
 
-nf::UiImage& fillDemo(nf::World& world, const std::string& name, nf::GameObject* parent, float x,
+void fillDemo(nf::World& world, const std::string& name, nf::GameObject* parent, float x,
                       nf::FillMethod method, float amount, Color colour) {
     nf::GameObject& frame = panel(world, name, parent, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {x, -330}, {240, 240});
     frame.addComponent<nf::UiImage>().color = Color::bytes(255, 255, 255, 40);
@@ -95,7 +95,6 @@ nf::UiImage& fillDemo(nf::World& world, const std::string& name, nf::GameObject*
     fill.color = colour;
     fill.fillMethod = method;
     fill.fillAmount = amount;
-    return fill;
 }
 
 }  // namespace
@@ -113,7 +112,7 @@ void buildUiTestScene(nf::World& world) {
     fillDemo(world, "Vertical", &canvas, 0, nf::FillMethod::Vertical, 0.5f, Color::bytes(80, 200, 230));
     fillDemo(world, "Radial", &canvas, 300, nf::FillMethod::Radial, 0.3f, Color::bytes(150, 230, 110));
 
-    nf::GameObject& cover = panel(world, "Countdown", &canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-230, 230},
+    nf::GameObject& cover = panel(world, "Countdown", &canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-230, 170},
                                   {320, 320});
     auto& ball = cover.addComponent<nf::UiImage>();
     ball.setArt("test/ball.svg");
@@ -124,11 +123,12 @@ void buildUiTestScene(nf::World& world) {
     countdown.secondsLeft->setFace(nf::FontFace::Bold);
     countdown.secondsLeft->color = Color::bytes(30, 30, 40);
 
-    nf::GameObject& fading = panel(world, "Fading", &canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {230, 230},
+    nf::GameObject& fading = panel(world, "Fading", &canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {230, 170},
                                    {320, 320});
     fading.addComponent<nf::UiImage>().color = Color::bytes(200, 120, 255);
     label(world, "Fading label", &fading, "fades", 56);
-    fading.addComponent<nf::Animator>().addClip({"pulse", {{nf::AnimatedProperty::Alpha, {{0, 1}, {1, 0.15f}, {2, 1}}}}});
+    fading.addComponent<nf::Animator>().addClip(
+        {"pulse", {{nf::AnimatedProperty::Alpha, {{0, 1}, {1, 0.15f}, {2, 1}}}}});
     fading.addComponent<Pulse>();
 
     nf::GameObject& rows = panel(world, "Alignments", &canvas, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -130},

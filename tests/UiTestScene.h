@@ -1,4 +1,4 @@
-// A development scene for looking at the user interface: anchored panels, labels in three alignments, the
+// A test scene of the user interface: anchored panels, labels in three alignments, the
 // three fill methods, a count-down cover, a fading image, and buttons (one unusable) that count taps.
 #pragma once
 

@@ -47,7 +47,8 @@ void Canvas::collect() {
     collectEach(images_);
     collectEach(rawImages_);
     collectEach(labels_);
-    std::sort(shown_.begin(), shown_.end(), [this](const Shown& a, const Shown& b) { return order_.before(a.key, b.key); });
+    std::sort(shown_.begin(), shown_.end(),
+              [this](const Shown& a, const Shown& b) { return order_.before(a.key, b.key); });
 }
 
 void Canvas::draw(Renderer& renderer) {

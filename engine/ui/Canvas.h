@@ -1,8 +1,5 @@
-// The screen-space user interface: draws every shown label, image and raw image after the world, in
-// hierarchy order, in reference pixels that the letterbox maps to the window; and sees the pointer before
-// the world does. A press selects the topmost raycast target under it (or the button it belongs to) and a
-// press on no element clears the selection; a button clicks when the press that began on it is released
-// over it while it is still usable.
+// The screen-space user interface: draws the shown labels and images after the world in hierarchy order, in
+// reference pixels that the letterbox maps to the window, and sees the pointer before the world does.
 #pragma once
 #include <string_view>
 #include <vector>
@@ -23,6 +20,8 @@ class UiImage;
 class UiLabel;
 class UiRawImage;
 
+// A press selects the topmost raycast target under it (or the button it belongs to) and a press on no element
+// clears the selection; a button clicks when the press that began on it is released over it, still usable.
 class Canvas {
 public:
     // The canvas draws in this user-interface pass, after the world; other passes may go over it.

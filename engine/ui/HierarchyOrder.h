@@ -1,6 +1,5 @@
-// The order in which objects appear in the hierarchy, as the interface draws them: roots by the sorting
-// order of their rectangles, then in the order they were created; a parent before its children, siblings in order, and on one object its components
-// in the order they were added. Keys are written into one shared buffer so that steady use allocates nothing.
+// The order of things in the hierarchy, as the interface draws them: roots by sorting order, then creation;
+// a parent before its children, siblings in order, and an object's components in the order they were added.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -10,6 +9,7 @@ namespace nf {
 
 class Component;
 
+// Keys go into one shared buffer, so that steady use allocates nothing.
 class HierarchyOrder {
 public:
     struct Key {

@@ -43,8 +43,8 @@ void drawRadialFill(Renderer& renderer, SvgArt* art, const Rect& area, float amo
 
     // A fan about the centre through the edge points of the sweep: where it starts, every corner it passes,
     // where it ends. Corners of the square are where the sweep turns along the rectangle's sides.
-    const float end = std::min(amount, 1.0f) * 360.0f;
-    std::array<Vec2, 7> edge;
+    const float end = amount * 360.0f;
+    std::array<Vec2, 6> edge;
     std::size_t points = 0;
     edge[points++] = edgeAt(0);
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f})
@@ -56,10 +56,10 @@ void drawRadialFill(Renderer& renderer, SvgArt* art, const Rect& area, float amo
         const Vec2 at = box.toTarget(area.center() + Vec2{unit.x * area.width / 2, unit.y * area.height / 2});
         return SDL_Vertex{{at.x, at.y}, tint, {(unit.x + 1) / 2, (1 - unit.y) / 2}};
     };
-    std::array<SDL_Vertex, 8> vertices;
+    std::array<SDL_Vertex, 7> vertices;
     vertices[0] = vertex({0, 0});
     for (std::size_t i = 0; i < points; ++i) vertices[i + 1] = vertex(edge[i]);
-    std::array<int, 18> indices;
+    std::array<int, 15> indices;
     std::size_t count = 0;
     for (std::size_t i = 1; i < points; ++i) {
         indices[count++] = 0;

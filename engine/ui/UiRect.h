@@ -1,6 +1,5 @@
-// The rectangle of a user-interface object, laid out in its parent object's rectangle (the whole reference
-// screen when the parent has none): anchors, pivot and size delta, with the object's local position as its
-// anchored position and its local scale (sign ignored) growing it about its pivot. Rotation is not applied.
+// The rectangle of a user-interface object, laid out by anchors, pivot and size delta in its parent object's
+// rectangle (the whole reference screen when the parent has none).
 #pragma once
 #include <cstdint>
 
@@ -21,6 +20,8 @@ struct UiPlacement {
     }
 };
 
+// The object's local position is the anchored position and its local scale (sign ignored) grows the rectangle
+// about its pivot; rotation is not applied. Reparent without keeping the world position, which means nothing here.
 class UiRect : public Behaviour<UiRect> {
 public:
     // 0..1 of the parent rectangle: equal corners pin a point, different ones stretch with the parent.

@@ -4,6 +4,8 @@
 #include "gameplay/BallController.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/GameManager.h"
+#include "merge/BoardDump.h"
+#include "merge/Config.h"
 #include "services/ScoreManager.h"
 
 namespace nf {
@@ -23,6 +25,8 @@ nlohmann::json dumpState(Runtime& runtime) {
     }
     j["activeBalls"] = runtime.world.countActive<BallController>();
     j["activeBullets"] = runtime.world.countActive<BulletController>();
+    j["board"] = describeBoard();
+    j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT;
     return j;
 }
 

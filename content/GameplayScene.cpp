@@ -2,6 +2,7 @@
 
 #include "ads/FacebookManager.h"
 #include "ads/ShareManager.h"
+#include "content/MergeBoardContent.h"
 #include "content/PlayField.h"
 #include "content/Templates.h"
 #include "engine/AudioSource.h"
@@ -101,4 +102,5 @@ void buildGameplayScene(nf::World& world) {
     services(world);
     player(world);
     gameManager(world);
+    buildMergeBoard(world);
 }

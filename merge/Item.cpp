@@ -1,0 +1,17 @@
+#include "merge/Item.h"
+
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "merge/Slot.h"
+#include "merge/Utils.h"
+
+void Item::awake() { visualRenderer = getComponent<nf::SpriteRenderer>(); }
+
+void Item::Init(const std::string& name, int familyIndex, int level, Slot& slot) {
+    itemName = name;
+    index = familyIndex;
+    id = level;
+    parentSlot = &slot;
+    const std::string* art = Utils::GetItemVisualById(index, id);
+    if (art && visualRenderer) visualRenderer->setArt(*art);
+}

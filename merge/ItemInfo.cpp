@@ -1,0 +1,16 @@
+#include "merge/ItemInfo.h"
+
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "merge/Utils.h"
+
+void ItemInfo::awake() { visualRenderer = getComponent<nf::SpriteRenderer>(); }
+
+void ItemInfo::InitDummy(const std::string& name, int familyIndex, int fromSlot, int level) {
+    itemName = name;
+    index = familyIndex;
+    slotId = fromSlot;
+    itemId = level;
+    const std::string* art = Utils::GetItemVisualById(index, itemId);
+    if (art && visualRenderer) visualRenderer->setArt(*art);
+}

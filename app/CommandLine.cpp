@@ -5,7 +5,7 @@
 namespace nf {
 
 const char* const usageText =
-    "usage: numberfall [--save-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE] [--dev]\n"
+    "usage: numberfall [--save-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE] [--autoplay] [--dev]\n"
     "       numberfall prefs [--save-dir DIR] list | get KEY | set-int KEY VALUE | set-string KEY VALUE | delete KEY\n";
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -21,6 +21,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         };
         if (a == "--headless") {
             c.headless = true;
+        } else if (a == "--autoplay") {
+            c.autoplay = true;
         } else if (a == "--dev") {
             c.dev = true;
         } else if (a == "--save-dir") {

@@ -1,4 +1,5 @@
-// The program's command line: `numberfall [--save-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE] [--dev]`.
+// The program's command line:
+// `numberfall [--save-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE] [--autoplay] [--dev]`.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,7 @@ struct CommandLine {
     bool headless = false;
     std::optional<std::uint64_t> frames;
     std::filesystem::path script;
+    bool autoplay = false;  // the bot plays from the first frame
     bool dev = false;
 };
 

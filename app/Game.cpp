@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/AutoplayBot.h"
 #include "app/ScriptPlayer.h"
 #include "content/Scenes.h"
 #include "engine/Log.h"
@@ -32,6 +33,7 @@ int runGame(const CommandLine& options) {
     Runtime runtime(ro);
     registerScenes(runtime.world);
     runtime.world.loadSceneNow(firstScene);
+    if (options.autoplay) AutoplayBot::Set(runtime.world, true);
 
     if (!script && !options.frames) {
         runtime.run();

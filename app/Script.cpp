@@ -29,6 +29,7 @@ constexpr Grammar grammar[] = {
     {"screenshot", 1, "screenshot FILE"},
     {"dump", 1, "dump FILE"},
     {"press", 1, "press NAME"},
+    {"autoplay", 1, "autoplay on|off"},
 };
 
 }  // namespace
@@ -62,6 +63,10 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         } else if (w[0] == "dump" || w[0] == "screenshot") {
             c.kind = w[0] == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
             c.file = w[1];
+        } else if (w[0] == "autoplay") {
+            if (w[1] != "on" && w[1] != "off") return fail("autoplay is on or off, not '" + w[1] + "'");
+            c.kind = ScriptCommand::Kind::Autoplay;
+            c.autoplay = w[1] == "on";
         } else if (w[0] == "press") {
             c.kind = ScriptCommand::Kind::Press;
             c.button = w[1];

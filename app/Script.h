@@ -12,7 +12,7 @@
 namespace nf {
 
 struct ScriptCommand {
-    enum class Kind { Frames, Tap, Drag, Screenshot, Dump, Press };
+    enum class Kind { Frames, Tap, Drag, Screenshot, Dump, Press, Autoplay };
     Kind kind = Kind::Frames;
     int line = 0;
     std::uint64_t count = 0;  // frames to run, or frames a drag lasts
@@ -20,6 +20,7 @@ struct ScriptCommand {
     Vec2 to;
     std::string file;  // of a screenshot or a dump
     std::string button;  // the object name a press looks for
+    bool autoplay = false;  // the bot is turned on, or off
 };
 
 struct Script {

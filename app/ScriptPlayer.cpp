@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoplayBot.h"
 #include "app/StateDump.h"
 #include "engine/Runtime.h"
 #include "engine/ScreenCapture.h"
@@ -19,7 +20,7 @@ Vec2 pictureToScreen(Vec2 p) { return {p.x, Screen::height - p.y}; }
 // Frames a command occupies: a tap presses in one frame and releases in the next; a drag presses, moves
 // over N frames and releases in the frame after, so the last move is seen while the pointer is held;
 // a screenshot is the picture of one frame, written when that frame ends; a press clicks its button in
-// the canvas's pointer routing of its frame, before any game code runs.
+// the canvas's pointer routing of its frame, before any game code runs; a dump or an autoplay switch takes none.
 std::uint64_t framesOf(const ScriptCommand& c) {
     switch (c.kind) {
         case ScriptCommand::Kind::Frames: return c.count;
@@ -28,6 +29,7 @@ std::uint64_t framesOf(const ScriptCommand& c) {
         case ScriptCommand::Kind::Screenshot: return 1;
         case ScriptCommand::Kind::Dump: return 0;
         case ScriptCommand::Kind::Press: return 1;
+        case ScriptCommand::Kind::Autoplay: return 0;
     }
     return 0;
 }
@@ -45,6 +47,7 @@ bool ScriptPlayer::runInstant(std::string& error) {
                 return false;
             }
         }
+        if (c.kind == ScriptCommand::Kind::Autoplay) AutoplayBot::Set(runtime_.world, c.autoplay);
         if (c.kind == ScriptCommand::Kind::Screenshot && !std::filesystem::exists(c.file)) {
             error = "line " + std::to_string(c.line) + ": cannot write " + c.file;
             return false;

@@ -4,6 +4,9 @@
 #include "ads/ShareManager.h"
 #include "content/MergeBoardContent.h"
 #include "content/PlayField.h"
+#include "content/PlayerContent.h"
+#include "content/ScreenContent.h"
+#include "content/ServicesContent.h"
 #include "content/Templates.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -13,7 +16,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "gameplay/GameManager.h"
-#include "player/PlayerController.h"
 #include "services/ScoreManager.h"
 #include "services/SoundManager.h"
 
@@ -76,15 +78,6 @@ void gameManager(nf::World& world) {
     o.setActive(true);
 }
 
-void player(nf::World& world) {
-    nf::GameObject& o = world.create("Player");
-    o.setTag("Player");
-    auto& p = o.addComponent<PlayerController>();
-    p.limitBottom = PlayField::limitBottom;
-    p.limitTop = PlayField::limitTop;
-    o.transform().setPosition({0, (PlayField::limitBottom + PlayField::limitTop) / 2});
-}
-
 // Bullets never meet bullets, and balls resting against balls are no news either.
 void layers() {
     nf::Physics& physics = nf::Physics::current();
@@ -100,7 +93,9 @@ void buildGameplayScene(nf::World& world) {
     layers();
     camera(world);
     services(world);
-    player(world);
+    buildProgressServices(world);
+    buildPlayer(world);
     gameManager(world);
     buildMergeBoard(world);
+    buildMainScreen(world);  // after the board: it takes the board's draw button
 }

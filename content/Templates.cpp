@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "gameplay/BallController.h"
 #include "gameplay/BulletController.h"
+#include "items/BoostUpController.h"
 #include "items/ItemController.h"
 
 namespace {
@@ -59,12 +60,21 @@ void item(const char* path, const char* name, const char* art, ItemType type, fl
     t.addComponent<ItemController>().itemType = type;
 }
 
-// Boost-up weapons keep their looks here; what they do lives with the pick-ups.
-void boostUp(const char* path, const char* name, const char* art, float width, float height, bool clearsBalls) {
+// A weapon flies from the cannon straight up. Those that clear balls by touch carry the tag "Destroy" and a
+// collider over their body; the bomb works through its bullets and needs none. The pivot is where the
+// weapon sits at the cannon's position.
+void boostUp(const char* path, const char* name, const char* art, BoostUpType type, float width, float height,
+             nf::Vec2 pivot, bool clearsBalls) {
     nf::GameObject& t = make(path, name);
-    if (clearsBalls) t.setTag("Destroy");
-    sprite(t, art, width, height, bulletOrder);
-    t.addComponent<nf::BoxCollider>().size = {width * 0.8f, height * 0.9f};
+    nf::SpriteRenderer& s = sprite(t, art, width, height, bulletOrder);
+    s.pivot = pivot;
+    if (clearsBalls) {
+        t.setTag("Destroy");
+        auto& box = t.addComponent<nf::BoxCollider>();
+        box.size = {width * 0.8f, height * 0.9f};
+        box.offset = {0, (0.5f - pivot.y) * height};
+    }
+    t.addComponent<BoostUpController>().boostUpType = type;
 }
 
 void bullet() {
@@ -138,9 +148,10 @@ void buildTemplates() {
     item("Prefabs/MissileItem", "MissileItem", "sprites/item_missile.svg", ItemType::MISSILE, PlayField::itemDiameter, false);
     item("Prefabs/BombItem", "BombItem", "sprites/item_bomb.svg", ItemType::BOMB, PlayField::itemDiameter, false);
     item("Prefabs/LaserItem", "LaserItem", "sprites/item_laser.svg", ItemType::LASER, PlayField::itemDiameter, false);
-    boostUp("Prefabs/Missile", "Missile", "sprites/missile.svg", 0.6f, 1.5f, true);
-    boostUp("Prefabs/Bomb", "Bomb", "sprites/bomb.svg", 1.2f, 1.2f, false);
-    boostUp("Prefabs/Laser", "Laser", "sprites/laser.svg", 0.8f, 20.0f, true);
+    boostUp("Prefabs/Missile", "Missile", "sprites/missile.svg", BoostUpType::MISSILE, 0.6f, 1.5f, {0.5f, 0.5f}, true);
+    boostUp("Prefabs/Bomb", "Bomb", "sprites/bomb.svg", BoostUpType::BOMB, 1.2f, 1.2f, {0.5f, 0.5f}, false);
+    // A beam the height of the screen, rising from the cannon: it sweeps the whole column above it at once.
+    boostUp("Prefabs/Laser", "Laser", "sprites/laser.svg", BoostUpType::LASER, 0.8f, 20.0f, {0.5f, 0}, true);
     effect("Prefabs/BulletExplode", "BulletExplode", bulletHit());
     effect("Prefabs/BallExplode", "BallExplode", ballExplosion());
 }

@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "gameplay/BallController.h"
 #include "gameplay/BulletController.h"
+#include "items/BoostUpController.h"
 #include "items/ItemController.h"
 #include "player/DataController.h"
 #include "services/ScoreManager.h"
@@ -75,11 +76,11 @@ void GameManager::PrepareGame() {
     }
 
     nf::World& world = nf::World::current();
-    auto make = [&](const nf::GameObject* prefab) {
-        if (!prefab) return nf::ObjectHandle();
+    auto make = [&](const nf::GameObject* prefab) -> nf::Ref<BoostUpController> {
+        if (!prefab) return {};
         nf::GameObject& clone = world.instantiate(*prefab, nf::Vec2{0, 0}, 0);
         clone.setActive(false);
-        return clone.handle();
+        return clone.getComponent<BoostUpController>();
     };
     missileControl = make(missilePrefab);
     bombControl = make(bombPrefab);

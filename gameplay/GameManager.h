@@ -17,6 +17,7 @@
 #include "gameplay/ObjectPool.h"
 
 class BallController;
+class BoostUpController;
 class BulletController;
 class ItemController;
 
@@ -73,9 +74,9 @@ public:
     float currentBallFallingSpeed = 0;
 
     // The three boost-up weapon objects made by PrepareGame, inactive until launched.
-    nf::ObjectHandle missileControl;
-    nf::ObjectHandle bombControl;
-    nf::ObjectHandle laserControl;
+    nf::Ref<BoostUpController> missileControl;
+    nf::Ref<BoostUpController> bombControl;
+    nf::Ref<BoostUpController> laserControl;
 
     void PrepareGame();
     void PlayingGame();
@@ -102,6 +103,11 @@ public:
     void PlayBallExplode(nf::Vec2 position);
     // A destroyed ball may drop extra guns or a boost-up pick-up where it was.
     void CreateBoostUp(nf::Vec2 pos);
+    // Launch one weapon from the stock at pos (the cannon's position). Refused, leaving the stock as it is,
+    // while that kind's weapon is still in flight or when none is in stock; the game state is not tested.
+    void CreateMissile(nf::Vec2 pos);
+    void CreateBomb(nf::Vec2 pos);
+    void CreateLaser(nf::Vec2 pos);
 
     void awake() override;
     void start() override;

@@ -1,10 +1,22 @@
 #include "items/ItemController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "gameplay/GameManager.h"
+#include "items/ItemsManager.h"
 #include "player/PlayerController.h"
+#include "screens/UIManager.h"
+#include "services/CoinManager.h"
+#include "services/SoundManager.h"
+
+using ZuvedeviRarav::CoinManager;
+using ZuvedeviRarav::SoundManager;
 
 void ItemController::MoveDown() {
     stopFalling = false;
@@ -31,4 +43,60 @@ nf::Routine ItemController::Falling() {
         transform().translate({0, -fallingSpeed * nf::Time::deltaTime()});
         co_await nf::nextFrame();
     }
+}
+
+void ItemController::onTriggerEnter(nf::Collider& other) {
+    if (stopFalling || !other.gameObject().compareTag("Player")) return;
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->item, true, 1);
+    ItemsManager* items = ItemsManager::Instance.get();
+    switch (itemType) {
+        case ItemType::COIN:
+            stopFalling = true;
+            if (CoinManager* coins = CoinManager::Instance.get()) coins->AddCoins(1);
+            startRoutine(FlyToCoinCounter());
+            return;
+        case ItemType::HIDDEN_GUNS: break;  // the cannon hears the same touch and takes the extra guns
+        case ItemType::MISSILE:
+            if (items) items->AddMissile(1);
+            break;
+        case ItemType::BOMB:
+            if (items) items->AddBomb(1);
+            break;
+        case ItemType::LASER:
+            if (items) items->AddLaser(1);
+            break;
+    }
+    gameObject().setActive(false);
+}
+
+nf::Vec2 ItemController::CoinTarget() {
+    if (UIManager* ui = UIManager::Instance.get()) return ui->GetCoinImgWorldPos();
+    nf::Camera* camera = nf::Camera::main();
+    return camera ? camera->viewportToWorld({0, 1}) : nf::Vec2{};
+}
+
+// The coin stays active, and so out of its pool, until it has arrived.
+nf::Routine ItemController::FlyToCoinCounter() {
+    const nf::Vec2 end = CoinTarget();
+    const nf::Vec2 start = transform().position();
+    unspunScale = transform().localScale();
+    float t = 0;
+    while (t < coinFlightSeconds) {
+        t += nf::Time::deltaTime();
+        transform().setPosition(start + (end - start) * std::clamp(t / coinFlightSeconds, 0.0f, 1.0f));
+        Spin(spinDegrees + coinSpinDegreesPerSecond * nf::Time::deltaTime());
+        co_await nf::nextFrame();
+    }
+    gameObject().setActive(false);
+}
+
+void ItemController::Spin(float degrees) {
+    spinDegrees = std::fmod(degrees, 360.0f);
+    const float radians = spinDegrees * 3.14159265f / 180.0f;
+    transform().setLocalScale({unspunScale.x * std::cos(radians), unspunScale.y});
+}
+
+// However the flight ends, the coin goes back to its pool facing the player.
+void ItemController::onDisable() {
+    if (spinDegrees != 0) Spin(0);
 }

@@ -1,7 +1,34 @@
 #include "player/PlayerController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/EventManager.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "gameplay/GameManager.h"
+#include "items/ItemController.h"
+#include "merge/GameController.h"
+#include "merge/Item.h"
+#include "merge/Slot.h"
+#include "merge/Utils.h"
+#include "screens/CharacterManager.h"
+
+namespace {
+
+// A value kept within [low, high]; low wins when a body wider than the screen leaves no room at all.
+float within(float value, float low, float high) { return std::max(low, std::min(value, high)); }
+
+}  // namespace
+
+// ---- lifecycle -----------------------------------------------------------------------------------
 
 // A newer cannon replaces an older one.
 void PlayerController::awake() {
@@ -9,6 +36,214 @@ void PlayerController::awake() {
     Instance = this;
 }
 
+void PlayerController::onEnable() {
+    gameStateToken_ = GameManager::GameStateChanged.add([this](GameState state) { GameManager_GameStateChanged(state); });
+}
+
+void PlayerController::start() { EventManager::RegisterEvent("PlayerController", this); }
+
+void PlayerController::onDisable() { GameManager::GameStateChanged.remove(gameStateToken_); }
+
 void PlayerController::onDestroy() {
     if (Instance.get() == this) Instance = {};
+}
+
+// ---- states --------------------------------------------------------------------------------------
+
+void PlayerController::SetPlayerState(PlayerState state) {
+    if (state == playerState) return;
+    playerState = state;
+    PlayerStateChanged.raise(state);
+}
+
+void PlayerController::GameManager_GameStateChanged(GameState state) {
+    switch (state) {
+        case GameState::Prepare: PlayerPrepare(); break;
+        case GameState::Playing: PlayerLiving(); break;
+        case GameState::Revive: PlayerDie(); break;
+        case GameState::GameOver: break;
+    }
+}
+
+void PlayerController::PlayerPrepare() {
+    SetPlayerState(PlayerState::Prepare);
+    const nf::Transform& t = transform();
+    spRender = t.childCount() > 0 ? t.child(0)->gameObject().getComponentInChildren<nf::SpriteRenderer>(true) : nullptr;
+    polyCollider = getComponent<nf::PolygonCollider>();
+    nf::GameObject* gun = centerGun.get();
+    centerGunRender = gun ? gun->getComponent<nf::SpriteRenderer>() : nullptr;
+    DressAsSelectedCharacter();
+    ShowBody(false);
+
+    // The body stays whole on screen at either side; the bounds mirror each other about x = 0.
+    nf::Camera* camera = nf::Camera::main();
+    if (!camera || !spRender) return;
+    float left = camera->screenToWorld({0, 0}).x;
+    float halfWidth = spRender->bounds().width * 0.5f;
+    limitLeft = left + halfWidth;
+    limitRight = std::abs(left) - halfWidth;
+}
+
+void PlayerController::DressAsSelectedCharacter() {
+    CharacterManager* characters = CharacterManager::Instance.get();
+    const nf::GameObject* character = characters ? characters->SelectedCharacter() : nullptr;
+    if (!character) return;
+    if (const auto* look = character->getComponent<nf::SpriteRenderer>()) WearLook(*look);
+    if (const auto* outline = character->getComponent<nf::PolygonCollider>(); outline && polyCollider) {
+        polyCollider->points = outline->points;
+        polyCollider->shapeChanged();
+    }
+}
+
+// A renderer takes another's picture only by being copied from it, so the body wears a copy of the
+// character's renderer on an object of its own under the first child, drawn in the old one's place.
+void PlayerController::WearLook(const nf::SpriteRenderer& look) {
+    nf::SpriteRenderer* worn = spRender.get();
+    if (!worn || (worn->art() == look.art() && worn->size() == look.size())) return;
+    nf::GameObject& body = transform().child(0)->gameObject();
+    if (&worn->gameObject() == &body) return;
+    const int order = worn->sortingOrder;
+    nf::World& world = nf::World::current();
+    world.destroyImmediate(worn->gameObject());
+    nf::SpriteRenderer& copy = world.create("look", &body).addComponent<nf::SpriteRenderer>(look);
+    copy.sortingOrder = order;
+    spRender = &copy;
+}
+
+void PlayerController::PlayerLiving() {
+    SetPlayerState(PlayerState::Living);
+    // Extra guns end with the game they were won in: a period left over from before a revive must not
+    // cut short one won after it.
+    stopRoutine(extraGuns_);
+    gunCount = 1;
+    ShowBody(true);
+    stopRoutine(volleys_);
+    volleys_ = startRoutine(FireBullets());
+}
+
+void PlayerController::PlayerDie() {
+    SetPlayerState(PlayerState::Die);
+    ShowBody(false);
+}
+
+void PlayerController::ShowBody(bool shown) {
+    if (nf::SpriteRenderer* body = spRender.get()) body->setEnabled(shown);
+    for (const nf::ObjectHandle& gun : {centerGun, leftGun, rightGun})
+        if (nf::GameObject* g = gun.get()) g->setActive(shown);
+}
+
+// ---- drag ----------------------------------------------------------------------------------------
+
+void PlayerController::update() { Drag(); }
+
+// The cannon follows the finger by the finger's own movement, wherever the press began off the interface.
+void PlayerController::Drag() {
+    GameManager* game = GameManager::Instance.get();
+    if (!game || game->GetGameState() != GameState::Playing) {
+        // A finger held through a revive must not yank the cannon by all it moved meanwhile.
+        allowMove = false;
+        return;
+    }
+    const nf::Input& input = nf::Input::current();
+    nf::Camera* camera = nf::Camera::main();
+    if (!camera) return;
+    if (input.pointerPressed()) {
+        allowMove = false;
+        if (nf::Canvas::current().pressStartedOnUi()) return;
+        allowMove = true;
+        firstPos = camera->screenToWorld(input.pointerPosition());
+    } else if (input.pointerHeld() && allowMove) {
+        nf::Vec2 p = camera->screenToWorld(input.pointerPosition());
+        nf::Vec2 at = transform().position() + (p - firstPos);
+        transform().setPosition({within(at.x, limitLeft, limitRight), within(at.y, limitBottom, limitTop)});
+        firstPos = p;
+    }
+}
+
+// ---- volleys -------------------------------------------------------------------------------------
+
+void PlayerController::ShowGuns() {
+    nf::GameObject* center = centerGun.get();
+    nf::GameObject* left = leftGun.get();
+    nf::GameObject* right = rightGun.get();
+    if (center) center->setActive(gunCount != 2);
+    if (left) left->setActive(gunCount != 1);
+    if (right) right->setActive(gunCount != 1);
+}
+
+// Every shown gun fires the same spread along its own up direction: straight ahead and about 11.3° to either
+// side, once per weapon; the turned side guns fan the spreads of two or three guns out wider.
+void PlayerController::FireVolley(GameManager& game, const nf::GameObject& gun, float halfGunHeight) {
+    const float turn = gun.transform().rotation();
+    const nf::Vec2 ahead = nf::Vec2{0, 1}.rotated(turn);
+    const nf::Vec2 leftward = nf::Vec2{-0.2f, 1}.rotated(turn);
+    const nf::Vec2 rightward = nf::Vec2{0.2f, 1}.rotated(turn);
+    const nf::Vec2 muzzle = gun.transform().position() + ahead * halfGunHeight;
+    const int types = int(game.BulletPrefabs().size());
+    for (int i = 0; i < types; ++i) {
+        game.FireBullet(i, muzzle, ahead);
+        game.FireBullet(i, muzzle, leftward);
+        game.FireBullet(i, muzzle, rightward);
+    }
+}
+
+nf::Routine PlayerController::FireBullets() {
+    while (playerState == PlayerState::Living) {
+        ShowGuns();
+        GameManager* game = GameManager::Instance.get();
+        const nf::SpriteRenderer* gunLook = centerGunRender.get();
+        if (game && gunLook) {
+            const float halfGunHeight = gunLook->bounds().height * 0.5f;
+            for (const nf::ObjectHandle& gun : {centerGun, leftGun, rightGun})
+                if (const nf::GameObject* g = gun.get(); g && g->activeSelf()) FireVolley(*game, *g, halfGunHeight);
+        }
+        co_await nf::seconds(volleyInterval);
+    }
+}
+
+// ---- extra guns ----------------------------------------------------------------------------------
+
+void PlayerController::onTriggerEnter(nf::Collider& other) {
+    const nf::GameObject& touched = other.gameObject();
+    if (!touched.compareTag("Item")) return;
+    const ItemController* item = touched.getComponent<ItemController>();
+    if (!item || item->itemType == ItemType::COIN) return;
+    if (GameManager* game = GameManager::Instance.get()) game->PlayBallExplode(touched.transform().position());
+    // One period at a time: a pick-up while extra guns run neither lengthens nor upgrades them.
+    if (item->itemType == ItemType::HIDDEN_GUNS && gunCount == 1) extraGuns_ = startRoutine(SetGuncount());
+}
+
+nf::Routine PlayerController::SetGuncount() {
+    const double r = nf::random().value();
+    GameManager* game = GameManager::Instance.get();
+    const bool triple = r >= 0 && r <= tripleGunsChance;
+    gunCount = triple ? 3 : 2;
+    co_await nf::seconds(game ? (triple ? game->tripleGunsTime : game->doubleGunsTime) : 0);
+    gunCount = 1;
+}
+
+// ---- bullet types from the merge board -----------------------------------------------------------
+
+void PlayerController::OnEvent(const std::string&, const EventData& data) {
+    const std::string* what = eventString(data);
+    if (what && *what == "ConfigBullet") ConfigBullet();
+}
+
+// Bullet type 0 is the weapon of the first occupied cell in cell order, type 1 that of the second, and so on.
+void PlayerController::ConfigBullet() {
+    GameManager* game = GameManager::Instance.get();
+    if (!game) return;
+    std::vector<const nf::GameObject*>& bullets = game->BulletPrefabs();
+    bullets.clear();
+    GameController* board = GameController::instance.get();
+    if (!board) return;
+    for (const auto& [id, cell] : board->SlotDictionary()) {
+        const Slot* slot = cell.get();
+        if (!slot || slot->state == SlotState::Empty) continue;
+        nf::Log::dev(std::to_string(slot->index) + "->" + std::to_string(slot->id));
+        const Item* piece = slot->currentItem.get();
+        // A piece outside the catalogue has been reported by the lookup; it fires nothing rather than a gap.
+        if (const nf::GameObject* bullet = piece ? Utils::GetObjById(piece->index, piece->id) : nullptr)
+            bullets.push_back(bullet);
+    }
 }

@@ -2,7 +2,9 @@
 #pragma once
 #include "content/Scenes.h"
 #include "engine/GameObject.h"
+#include "gameplay/BulletController.h"
 #include "gameplay/GameManager.h"
+#include "player/PlayerController.h"
 #include "services/ScoreManager.h"
 #include "tests/TestRuntime.h"
 
@@ -22,6 +24,13 @@ protected:
         RuntimeTest::TearDown();
     }
     GameManager& game() { return *GameManager::Instance; }
+    // The cannon keeps its bottom line but fires nothing, and what it fired is gone: for tests that fire or
+    // score on their own.
+    void silenceCannon() {
+        PlayerController::Instance->gameObject().setActive(false);
+        for (auto& bullet : game().listBulletControl())
+            if (bullet) bullet->gameObject().setActive(false);
+    }
     ZuvedeviRarav::ScoreManager& score() { return *ZuvedeviRarav::ScoreManager::Instance; }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/TextLabel.h"
 #include "gameplay/BallController.h"
 #include "gameplay/BulletController.h"
+#include "items/BoostUpController.h"
 #include "player/PlayerController.h"
 #include "services/SoundManager.h"
 #include "tests/GameplayFixture.h"
@@ -37,6 +38,7 @@ protected:
     int shownNumber(BallController& b) { return std::stoi(b.numberText()->text()); }
     // No new balls while a test looks at one of its own.
     void playWithoutWaves() {
+        silenceCannon();
         game().PlayingGame();
         game().yPos = 1000;
         game().leftPoint = game().rightPoint = 5000;
@@ -50,7 +52,7 @@ TEST_F(Gameplay, PreparingRaisesPrepareAndPlacesTheSpawnBandAboveTheScreen) {
     EXPECT_NEAR(game().leftPoint, -halfWidth + r, 1e-4);
     EXPECT_NEAR(game().rightPoint, halfWidth - r, 1e-4);
     EXPECT_NEAR(game().yPos, Camera::main()->orthographicSize + r + 0.5f, 1e-4);
-    EXPECT_FALSE(game().missileControl->activeSelf());
+    EXPECT_FALSE(game().missileControl->gameObject().activeSelf());
 }
 
 TEST_F(Gameplay, WavesSpawnInTheBandWithoutOverlapsOnePerFrameWhileThereIsRoom) {
@@ -116,6 +118,7 @@ TEST_F(Gameplay, ABallAboveTheScreenLetsBulletsThrough) {
 }
 
 TEST_F(Gameplay, LeavingPlayingExplodesEveryBallWithoutScoreOrDrops) {
+    silenceCannon();
     game().PlayingGame();
     frames(30);
     int balls = world().countActive<BallController>();

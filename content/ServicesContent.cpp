@@ -1,0 +1,36 @@
+#include "content/ServicesContent.h"
+
+#include "content/CharacterTemplates.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "items/ItemsManager.h"
+#include "screens/CharacterManager.h"
+#include "services/CoinManager.h"
+
+namespace {
+
+// Configured while inactive, so that the settings are in place when its creation hook claims the instance.
+template <class T>
+T& service(nf::World& world, const char* name) {
+    nf::GameObject& o = world.create(name);
+    o.setActive(false);
+    return o.addComponent<T>();
+}
+
+void activate(nf::Component& c) { c.gameObject().setActive(true); }
+
+}  // namespace
+
+void buildProgressServices(nf::World& world) {
+    auto& coins = service<ZuvedeviRarav::CoinManager>(world, "CoinManager");
+    // Enough for the first two upgrades (5 and 10 coins), so a new player meets the upgrade screen at once.
+    coins.initialCoins = 20;
+    activate(coins);
+
+    // The stock starts at one of each weapon (the default), a first taste of all three.
+    activate(service<ItemsManager>(world, "ItemsManager"));
+
+    auto& characters = service<CharacterManager>(world, "CharacterManager");
+    characters.characters = buildCharacterTemplates();
+    activate(characters);
+}

@@ -1,0 +1,35 @@
+#include "screens/CharacterInfo.h"
+
+#include "engine/Runtime.h"
+#include "services/CoinManager.h"
+
+using ZuvedeviRarav::CoinManager;
+
+namespace {
+constexpr int unlocked = 1;
+}  // namespace
+
+// Names are plain ASCII, so the upper case is the same in every language the phone may be set to.
+std::string CharacterInfo::UnlockKeyOf(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return key;
+}
+
+void CharacterInfo::awake() { characterName = UnlockKeyOf(characterName); }
+
+bool CharacterInfo::IsUnlocked() const {
+    return isFree || nf::Runtime::current().store.getInt(UnlockKeyOf(characterName), 0) == unlocked;
+}
+
+bool CharacterInfo::Unlock() {
+    if (IsUnlocked()) return true;
+    CoinManager* coins = CoinManager::Instance.get();
+    if (!coins || coins->Coins() < characterPrice) return false;
+    nf::Store& store = nf::Runtime::current().store;
+    store.setInt(UnlockKeyOf(characterName), unlocked);
+    store.save();
+    coins->RemoveCoins(characterPrice);
+    return true;
+}

@@ -1,0 +1,40 @@
+#include "screens/UIManager.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+#include "engine/ui/UiImage.h"
+#include "gameplay/GameManager.h"
+
+// The time allowed is read afresh at every step, so a change of the setting takes effect at once. The time
+// spent is summed in double: in float, 240 frames of 1/60 s come to just under 4 and the offer would overrun.
+nf::Routine UIManager::ReviveCountDown() {
+    double t = 0;
+    while (true) {
+        GameManager* game = GameManager::Instance.get();
+        if (!game) co_return;
+        const double allowed = game->reviveCountDownTime;
+        if (t >= allowed) {
+            if (nf::GameObject* panel = reviveUI.get()) panel->setActive(false);
+            game->GameOver();
+            co_return;
+        }
+        nf::GameObject* panel = reviveUI.get();
+        if (!panel || !panel->activeInHierarchy()) co_return;
+        t += nf::Time::deltaTime();
+        if (nf::UiImage* cover = reviveCoverImg.get()) cover->fillAmount = float(1 - std::clamp(t / allowed, 0.0, 1.0));
+        co_await nf::nextFrame();
+    }
+}
+
+// Until rewarded videos are wired in, a revive cannot be earned: the offer closes and the game ends.
+void UIManager::ReviveBtn() {
+    if (nf::GameObject* panel = reviveUI.get()) panel->setActive(false);
+    if (GameManager* game = GameManager::Instance.get()) game->GameOver();
+}
+
+// Only while the offer stands: a second tap in the half second before the game-over panel would end the game twice.
+void UIManager::SkipBtn() {
+    GameManager* game = GameManager::Instance.get();
+    if (game && game->GetGameState() == GameState::Revive) game->GameOver();
+}

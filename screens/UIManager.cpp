@@ -1,0 +1,208 @@
+#include "screens/UIManager.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "core/EventManager.h"
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRawImage.h"
+#include "engine/ui/UiRect.h"
+#include "gameplay/GameManager.h"
+#include "items/ItemsManager.h"
+#include "merge/GameController.h"
+#include "merge/Slot.h"
+#include "player/PlayerController.h"
+#include "services/CoinManager.h"
+#include "services/ScoreManager.h"
+#include "services/SoundManager.h"
+
+using ZuvedeviRarav::CoinManager;
+using ZuvedeviRarav::ScoreManager;
+using ZuvedeviRarav::SoundManager;
+
+namespace {
+
+void show(nf::ObjectHandle object, bool shown) {
+    if (nf::GameObject* o = object.get()) o->setActive(shown);
+}
+
+template <class T>
+void show(const nf::Ref<T>& component, bool shown) {
+    if (T* c = component.get()) c->gameObject().setActive(shown);
+}
+
+void showNumber(const nf::Ref<nf::UiLabel>& label, long long value) {
+    if (nf::UiLabel* l = label.get()) l->setNumber(value);
+}
+
+// Formatted on the stack: the label compares before it copies, so an unchanged best score costs nothing.
+void showBest(const nf::Ref<nf::UiLabel>& label, int best) {
+    nf::UiLabel* l = label.get();
+    if (!l) return;
+    constexpr std::string_view prefix = "Best: ";
+    char text[32];
+    prefix.copy(text, prefix.size());
+    char* end = std::to_chars(text + prefix.size(), text + sizeof text, best).ptr;
+    l->setText(std::string_view(text, std::size_t(end - text)));
+}
+
+// The cannon's position, where the boost-up weapons start from.
+nf::Vec2 cannonPosition() {
+    PlayerController* player = PlayerController::Instance.get();
+    return player ? player->transform().position() : nf::Vec2{};
+}
+
+}  // namespace
+
+// ---- lifecycle -----------------------------------------------------------------------------------
+
+void UIManager::awake() {
+    if (UIManager* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
+    Instance = this;
+}
+
+void UIManager::onDestroy() {
+    if (Instance.get() == this) Instance = {};
+}
+
+void UIManager::onEnable() {
+    stateChanged_ = GameManager::GameStateChanged.add([this](GameState s) { GameManager_GameStateChanged(s); });
+}
+
+void UIManager::onDisable() {
+    GameManager::GameStateChanged.remove(stateChanged_);
+    stateChanged_ = 0;
+}
+
+// The menu as first shown after launch; a game that restarts goes straight to play and sets up its own display.
+void UIManager::start() {
+    if (GameManager::isRestart) return;
+    show(gameplayUI, false);
+    show(reviveUI, false);
+    show(shareImage, false);
+    show(bestScoreTxt, false);
+    show(restartBtn, false);
+}
+
+void UIManager::update() {
+    CheckWeapon();
+    ShowLabels();
+}
+
+void UIManager::ShowLabels() {
+    if (ScoreManager* score = ScoreManager::Instance.get()) {
+        showNumber(scoreTxt, score->Score);
+        showBest(bestScoreTxt, score->BestScore);
+    }
+    if (CoinManager* coins = CoinManager::Instance.get()) showNumber(coinsTxt, coins->Coins());
+    if (ItemsManager* items = ItemsManager::Instance.get()) {
+        showNumber(missileTxt, items->Missiles());
+        showNumber(bombTxt, items->Bombs());
+        showNumber(laserTxt, items->Lasers());
+    }
+}
+
+// ---- the Play button -----------------------------------------------------------------------------
+
+// Only the menu before the first game offers Play: the pieces stay on the board, and from the revive offer or
+// the game-over panel a new game must go through Restart.
+void UIManager::CheckWeapon() {
+    GameManager* game = GameManager::Instance.get();
+    if (!game || game->GetGameState() != GameState::Prepare) {
+        show(playBtn, false);
+        return;
+    }
+    nf::GameObject* play = playBtn.get();
+    if (!play || play->activeSelf()) return;
+    GameController* board = GameController::instance.get();
+    if (!board) return;
+    for (const auto& [id, slot] : board->SlotDictionary()) {
+        if (slot && slot->transform().childCount() > 0) {
+            play->setActive(true);
+            return;
+        }
+    }
+}
+
+void UIManager::PlayBtn() {
+    show(playBtn, false);
+    show(gameOverUI, false);
+    show(gameplayUI, true);
+    show(topInfo, false);
+    EventManager::FireEvent("WeaponViewCtrl", {std::string("None")});
+    EventManager::FireEvent("PlayerController", {std::string("ConfigBullet")});
+    if (GameManager* game = GameManager::Instance.get()) game->PlayingGame();
+}
+
+void UIManager::RestartBtn(float delay) {
+    if (GameManager* game = GameManager::Instance.get()) game->LoadScene(nf::World::current().sceneName(), delay);
+}
+
+// ---- the in-game display ---------------------------------------------------------------------------
+
+nf::Vec2 UIManager::GetCoinImgWorldPos() const {
+    const nf::UiRect* icon = coinImgTrans.get();
+    const nf::Camera* camera = nf::Camera::main();
+    if (!icon || !camera) return {};
+    return camera->screenToWorld(icon->placement().origin);
+}
+
+void UIManager::PlayButtonSound() {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->button);
+}
+
+void UIManager::MissileBtn() {
+    if (GameManager* game = GameManager::Instance.get()) game->CreateMissile(cannonPosition());
+}
+
+void UIManager::BombBtn() {
+    if (GameManager* game = GameManager::Instance.get()) game->CreateBomb(cannonPosition());
+}
+
+void UIManager::LaserBtn() {
+    if (GameManager* game = GameManager::Instance.get()) game->CreateLaser(cannonPosition());
+}
+
+// ---- state changes -------------------------------------------------------------------------------
+
+void UIManager::GameManager_GameStateChanged(GameState state) {
+    switch (state) {
+        case GameState::Prepare:
+            break;
+        case GameState::Playing:
+            show(getWeaponBtn, false);
+            show(gameplayUI, true);
+            show(gameOverUI, false);
+            show(reviveUI, false);
+            // A game that restarts never passes the Play button, so the menu is put away here as well.
+            show(topInfo, false);
+            show(gameName, false);
+            show(bestScoreTxt, true);
+            break;
+        case GameState::Revive:
+            show(reviveUI, true);
+            stopRoutine(countDown_);
+            countDown_ = startRoutine(ReviveCountDown());
+            break;
+        case GameState::GameOver:
+            // The offer is over: a count-down left running would end the game a second time.
+            stopRoutine(countDown_);
+            invoke([this] { ShowGameOverUI(); }, 0.5f);
+            break;
+    }
+}
+
+void UIManager::ShowGameOverUI() {
+    show(gameplayUI, false);
+    show(reviveUI, false);
+    show(gameOverUI, true);
+    show(bestScoreTxt, true);
+    show(gameName, false);
+    show(shareImage, true);
+    if (nf::UiRawImage* image = shareImage.get())
+        if (GameManager* game = GameManager::Instance.get()) image->texture = game->LoadedScrenshot();
+    show(playBtn, false);
+    show(restartBtn, true);
+}

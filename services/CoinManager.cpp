@@ -1,0 +1,36 @@
+#include "services/CoinManager.h"
+
+#include <limits>
+
+#include "engine/Runtime.h"
+#include "services/ServiceInstance.h"
+
+namespace ZuvedeviRarav {
+
+namespace {
+// A balance edited by hand to the edge of the range must not wrap round to a debt.
+std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
+    const std::int64_t sum = std::int64_t(a) + b;
+    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return std::int32_t(sum);
+}
+}  // namespace
+
+void CoinManager::awake() { ClaimServiceInstance(Instance, *this); }
+
+void CoinManager::start() { Reset(); }
+
+void CoinManager::Reset() { currentCoins = nf::Runtime::current().store.getInt(PPK_COINS, initialCoins); }
+
+void CoinManager::AddCoins(int amount) { SetBalance(saturatingAdd(currentCoins, amount)); }
+
+void CoinManager::RemoveCoins(int amount) { SetBalance(saturatingAdd(currentCoins, -std::int64_t(amount))); }
+
+void CoinManager::SetBalance(std::int32_t balance) {
+    currentCoins = balance;
+    nf::Runtime::current().store.setInt(PPK_COINS, currentCoins);
+    CoinsUpdated.raise(currentCoins);
+}
+
+}  // namespace ZuvedeviRarav

@@ -1,0 +1,42 @@
+// The player's coin balance: kept in the store after every change and announced to whoever listens.
+// One instance serves every scene.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "core/StaticEvent.h"
+#include "engine/Component.h"
+#include "engine/ObjectHandle.h"
+
+namespace ZuvedeviRarav {
+
+class CoinManager : public nf::Behaviour<CoinManager> {
+public:
+    static constexpr std::string_view PPK_COINS = "TIDEWELL_COINS";
+
+    static inline nf::Ref<CoinManager> Instance;
+    // Raised with the new balance after every change.
+    static inline StaticEvent<int> CoinsUpdated;
+
+    // What a player with no stored balance starts with.
+    std::int32_t initialCoins = 0;
+
+    int Coins() const { return currentCoins; }
+
+    // The stored balance, or initialCoins when none is stored; raises nothing.
+    void Reset();
+    // Neither tests the balance (buyers test affordability first), so it may go below zero; both saturate at
+    // the ends of the 32-bit range rather than wrap round.
+    void AddCoins(int amount);
+    void RemoveCoins(int amount);
+
+    void awake() override;
+    void start() override;
+
+private:
+    void SetBalance(std::int32_t balance);
+
+    std::int32_t currentCoins = 0;
+};
+
+}  // namespace ZuvedeviRarav

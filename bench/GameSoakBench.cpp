@@ -1,0 +1,67 @@
+// Ten minutes of game time played by the autoplay bot with a full merge board: what a frame costs, whether
+// warm frames allocate, how much memory the game holds, and how fast a headless run simulates.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "bench/AllocationCounter.h"
+#include "bench/BenchRuntime.h"
+#include "bench/Report.h"
+#include "content/Scenes.h"
+#include "engine/Log.h"
+#include "gameplay/GameManager.h"
+#include "merge/GameController.h"
+
+namespace nf {
+namespace {
+
+constexpr int warmFrames = 600;
+constexpr int measuredFrames = 10 * 60 * 60;
+
+void GameSoakWithAutoplay(benchmark::State& state) {
+    for (auto _ : state) {
+        GameManager::isRestart = false;
+        bench::BenchRuntime runtime("soak");
+        registerScenes(runtime->world);
+        runtime->world.loadSceneNow("Gameplay");
+        runtime->runFrame();
+        while (!GameController::instance->AllSlotsOccupied()) GameController::instance->PlaceRandomItem();
+        AutoplayBot::Set(runtime->world, true);
+        for (int i = 0; i < warmFrames; ++i) runtime->runFrame();
+
+        std::vector<double> ms;
+        ms.reserve(measuredFrames);
+        std::size_t allocationsBefore = bench::heapAllocations();
+        int allocatingFrames = 0;
+        auto begun = std::chrono::steady_clock::now();
+        for (int i = 0; i < measuredFrames; ++i) {
+            std::size_t before = bench::heapAllocations();
+            auto t0 = std::chrono::steady_clock::now();
+            runtime->runFrame();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            allocatingFrames += bench::heapAllocations() != before;
+        }
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        double allocations = double(bench::heapAllocations() - allocationsBefore) / measuredFrames;
+
+        std::sort(ms.begin(), ms.end());
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        bench::report("soak autoplay full board median", ms[ms.size() / 2], "ms/frame");
+        bench::report("soak autoplay full board p99", ms[ms.size() * 99 / 100], "ms/frame");
+        // Pools grow when the ramp puts more balls on screen than ever before, and every restart builds a
+        // new scene; all other frames allocate nothing.
+        bench::report("soak autoplay heap allocations", allocations, "allocations/frame");
+        bench::report("soak autoplay frames that allocated", 100.0 * allocatingFrames / measuredFrames, "% of frames");
+        bench::report("soak autoplay peak memory", double(usage.ru_maxrss) / 1024.0, "MiB");
+        bench::report("soak autoplay simulated frames", measuredFrames / wall, "frames/s");
+    }
+}
+BENCHMARK(GameSoakWithAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace nf

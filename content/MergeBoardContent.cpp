@@ -96,6 +96,7 @@ void cells(nf::World& world, GameController& controller) {
 
 void preview(nf::World& world) {
     nf::GameObject& shown = world.create("WeaponPreview");
+    shown.addComponent<HideWhilePlaying>();  // a restarted game skips the menu, and the Play button's "None" with it
     shown.transform().setPosition(previewCentre);
     picture(shown, "sprites/shoulijian_3.svg", previewSize, previewOrder);
     shown.addComponent<Ro360>().rotationDuration = previewTurnSeconds;

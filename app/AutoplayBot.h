@@ -25,6 +25,7 @@ public:
     static constexpr float fingerSpeed = 2400;
     // A ball with less time to spare than this before it gets past, seconds, calls for a boost-up.
     static constexpr float boostUpSlack = 0.8f;
+    // Seconds between launches, so that one urgent ball does not use up the whole stock.
     static constexpr float boostUpPause = 2;
     // Frames between presses on the menus, so that each press is seen before the next.
     static constexpr int menuPause = 30;

@@ -4,8 +4,12 @@
 #include "gameplay/BallController.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/GameManager.h"
+#include "items/ItemController.h"
+#include "items/ItemsManager.h"
 #include "merge/BoardDump.h"
 #include "merge/Config.h"
+#include "player/PlayerDump.h"
+#include "services/CoinManager.h"
 #include "services/ScoreManager.h"
 
 namespace nf {
@@ -25,6 +29,14 @@ nlohmann::json dumpState(Runtime& runtime) {
     }
     j["activeBalls"] = runtime.world.countActive<BallController>();
     j["activeBullets"] = runtime.world.countActive<BulletController>();
+    j["activeItems"] = runtime.world.countActive<ItemController>();
+    if (auto* coins = ZuvedeviRarav::CoinManager::Instance.get()) j["coins"] = coins->Coins();
+    if (ItemsManager* items = ItemsManager::Instance.get()) {
+        j["missiles"] = items->Missiles();
+        j["bombs"] = items->Bombs();
+        j["lasers"] = items->Lasers();
+    }
+    describePlayer(j);
     j["board"] = describeBoard();
     j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT;
     return j;

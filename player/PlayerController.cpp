@@ -112,8 +112,7 @@ void PlayerController::WearLook(const nf::SpriteRenderer& look) {
 
 void PlayerController::PlayerLiving() {
     SetPlayerState(PlayerState::Living);
-    // Extra guns end with the game they were won in: a period left over from before a revive must not
-    // cut short one won after it.
+    // Extra guns do not outlast a revive: a period left over from before it must not cut short one won after it.
     stopRoutine(extraGuns_);
     gunCount = 1;
     ShowBody(true);

@@ -22,35 +22,28 @@ protected:
     PlayerController& cannon() { return *PlayerController::Instance; }
 };
 
+// A cannon left standing lets the first ball through after about 15 seconds of play.
 TEST_F(Autoplay, StartsAGameFromTheMenuAndKeepsUpWithItThroughThePointer) {
     AutoplayBot::Set(world(), true);
-    int heldFrames = 0, playingFrames = 0, movedWithoutFinger = 0, revives = 0;
+    int heldFrames = 0, playingFrames = 0, movedWithoutFinger = 0;
     float lowest = 1e9f, highest = -1e9f;
-    const PlayerController* seen = nullptr;
-    Vec2 last;
-    GameState state = game().GetGameState();
-    for (int f = 0; f < 60 * 60; ++f) {
+    Vec2 last = cannon().transform().position();
+    for (int f = 0; f < 100 * 60 && game().GetGameState() != GameState::Revive; ++f) {
         frames(1);
-        const PlayerController& c = cannon();
-        const Vec2 at = c.transform().position();
-        if (&c == seen && at != last && !runtime->input.pointerHeld()) ++movedWithoutFinger;
-        seen = &c;
+        const Vec2 at = cannon().transform().position();
+        if (at != last && !runtime->input.pointerHeld()) ++movedWithoutFinger;
         last = at;
-        if (game().GetGameState() == GameState::Playing) {
-            ++playingFrames;
-            heldFrames += runtime->input.pointerHeld();
-            lowest = std::min(lowest, at.x);
-            highest = std::max(highest, at.x);
-        }
-        if (game().GetGameState() != state && game().GetGameState() == GameState::Revive) ++revives;
-        state = game().GetGameState();
+        if (game().GetGameState() != GameState::Playing) continue;
+        ++playingFrames;
+        heldFrames += runtime->input.pointerHeld();
+        lowest = std::min(lowest, at.x);
+        highest = std::max(highest, at.x);
     }
-    EXPECT_GT(playingFrames, 50 * 60) << "on the menu or between games for at most ten seconds of the minute";
+    EXPECT_GT(playingFrames, 40 * 60) << "seconds of play before the first ball got through: " << playingFrames / 60;
     EXPECT_GT(heldFrames, playingFrames * 9 / 10) << "a finger on the screen all through the game";
     EXPECT_EQ(movedWithoutFinger, 0) << "every move came from the finger";
     EXPECT_GT(highest - lowest, 4.0f) << "it follows the balls across the field";
-    EXPECT_GT(score().BestScore, 100);
-    EXPECT_LE(revives, 1) << "a minute of play with at most one ball let through";
+    EXPECT_GT(score().Score, 100);
 }
 
 TEST_F(Autoplay, RestartsAfterAGameOver) {

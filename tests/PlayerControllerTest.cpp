@@ -41,7 +41,7 @@ struct Shot {
 
 bool near(Vec2 a, Vec2 b, float tolerance = 1e-4f) { return distance(a, b) <= tolerance; }
 
-class Cannon : public test::GameplayTest {
+class PlayerCannon : public test::GameplayTest {
 protected:
     PlayerController& cannon() { return *PlayerController::Instance; }
     Camera& camera() { return *Camera::main(); }
@@ -133,7 +133,7 @@ protected:
 
 // ---- drag ----------------------------------------------------------------------------------------
 
-TEST_F(Cannon, TheDragMovesByTheFingersSignedMovementAndStopsExactlyAtTheLimits) {
+TEST_F(PlayerCannon, TheDragMovesByTheFingersSignedMovementAndStopsExactlyAtTheLimits) {
     play();
     const float left = cannon().limitLeft, right = cannon().limitRight;
     const float bottom = cannon().limitBottom, top = cannon().limitTop;
@@ -165,7 +165,7 @@ TEST_F(Cannon, TheDragMovesByTheFingersSignedMovementAndStopsExactlyAtTheLimits)
     }
 }
 
-TEST_F(Cannon, APressAndAMoveInOneFrameCountAsThePress) {
+TEST_F(PlayerCannon, APressAndAMoveInOneFrameCountAsThePress) {
     play();
     cannon().transform().setPosition({0, -6});
     runtime->input.inject({Pointer::Press, camera().worldToScreen({0, 0})});
@@ -175,7 +175,7 @@ TEST_F(Cannon, APressAndAMoveInOneFrameCountAsThePress) {
     EXPECT_TRUE(near(at(), {0.5f, -6})) << "measured from where the pointer was in the press frame";
 }
 
-TEST_F(Cannon, APressThatBeginsOnTheInterfaceNeverDragsOneThatCrossesItDoes) {
+TEST_F(PlayerCannon, APressThatBeginsOnTheInterfaceNeverDragsOneThatCrossesItDoes) {
     play();
     GameObject& panel = world().create("panel");
     auto& rect = panel.addComponent<UiRect>();
@@ -198,7 +198,7 @@ TEST_F(Cannon, APressThatBeginsOnTheInterfaceNeverDragsOneThatCrossesItDoes) {
     EXPECT_TRUE(near(at(), {4, -6}));
 }
 
-TEST_F(Cannon, OnlyAGameInPlayMovesIt) {
+TEST_F(PlayerCannon, OnlyAGameInPlayMovesIt) {
     struct Case {
         const char* state;
         std::function<void()> reach;
@@ -222,7 +222,7 @@ TEST_F(Cannon, OnlyAGameInPlayMovesIt) {
     }
 }
 
-TEST_F(Cannon, ADragStopsWhenPlayStopsAndNeedsANewPressAfterARevive) {
+TEST_F(PlayerCannon, ADragStopsWhenPlayStopsAndNeedsANewPressAfterARevive) {
     play();
     cannon().transform().setPosition({0, -6});
     pointer(Pointer::Press, {0, 0});
@@ -242,7 +242,7 @@ TEST_F(Cannon, ADragStopsWhenPlayStopsAndNeedsANewPressAfterARevive) {
 
 // ---- volleys -------------------------------------------------------------------------------------
 
-TEST_F(Cannon, OneGunFiresThreeShotsOfEveryWeaponAtOnceAndEveryFourTenthsOfASecond) {
+TEST_F(PlayerCannon, OneGunFiresThreeShotsOfEveryWeaponAtOnceAndEveryFourTenthsOfASecond) {
     const std::vector<const GameObject*> weapons = {bulletTemplate("Spark"), bulletTemplate("Flake")};
     game().BulletPrefabs() = weapons;
     play();
@@ -259,7 +259,7 @@ TEST_F(Cannon, OneGunFiresThreeShotsOfEveryWeaponAtOnceAndEveryFourTenthsOfASeco
     expectVolley(shots, {&centre}, weapons);
 }
 
-TEST_F(Cannon, ExtraGunsFireTheSpreadFromEachShownGunAlongItsOwnUpDirection) {
+TEST_F(PlayerCannon, ExtraGunsFireTheSpreadFromEachShownGunAlongItsOwnUpDirection) {
     const std::vector<const GameObject*> weapons = {bulletTemplate("Spark"), bulletTemplate("Flake")};
     game().BulletPrefabs() = weapons;
     struct Case {
@@ -285,7 +285,7 @@ TEST_F(Cannon, ExtraGunsFireTheSpreadFromEachShownGunAlongItsOwnUpDirection) {
     }
 }
 
-TEST_F(Cannon, WithoutWeaponsAVolleyFiresNothingAndTheRoutineGoesOn) {
+TEST_F(PlayerCannon, WithoutWeaponsAVolleyFiresNothingAndTheRoutineGoesOn) {
     game().BulletPrefabs().clear();
     play();
     frames(60);
@@ -294,7 +294,7 @@ TEST_F(Cannon, WithoutWeaponsAVolleyFiresNothingAndTheRoutineGoesOn) {
     EXPECT_EQ(nextVolley().size(), 3u);
 }
 
-TEST_F(Cannon, AfterAReviveItFiresAgainWithOneGunFromWhereItStood) {
+TEST_F(PlayerCannon, AfterAReviveItFiresAgainWithOneGunFromWhereItStood) {
     play();
     cannon().transform().setPosition({2, -7});
     touch(game().GetHiddenGunsItem(), seedFor(true));
@@ -325,7 +325,7 @@ TEST_F(Cannon, AfterAReviveItFiresAgainWithOneGunFromWhereItStood) {
 
 // ---- extra guns ----------------------------------------------------------------------------------
 
-TEST_F(Cannon, ExtraGunsLastTheirTimeAndASecondPickUpNeitherLengthensNorUpgradesThem) {
+TEST_F(PlayerCannon, ExtraGunsLastTheirTimeAndASecondPickUpNeitherLengthensNorUpgradesThem) {
     game().doubleGunsTime = 2;
     game().tripleGunsTime = 1;
     play();
@@ -347,7 +347,7 @@ TEST_F(Cannon, ExtraGunsLastTheirTimeAndASecondPickUpNeitherLengthensNorUpgrades
     EXPECT_EQ(cannon().GetGunCount(), 1);
 }
 
-TEST_F(Cannon, APeriodFromBeforeAReviveDoesNotCutShortOneWonAfterIt) {
+TEST_F(PlayerCannon, APeriodFromBeforeAReviveDoesNotCutShortOneWonAfterIt) {
     game().doubleGunsTime = 2;
     play();
     touch(game().GetHiddenGunsItem(), seedFor(false));
@@ -363,7 +363,7 @@ TEST_F(Cannon, APeriodFromBeforeAReviveDoesNotCutShortOneWonAfterIt) {
     EXPECT_EQ(cannon().GetGunCount(), 1);
 }
 
-TEST_F(Cannon, EveryPickUpButACoinExplodesOnTheCannon) {
+TEST_F(PlayerCannon, EveryPickUpButACoinExplodesOnTheCannon) {
     struct Case {
         const char* what;
         ItemController* (GameManager::*get)();
@@ -387,7 +387,7 @@ TEST_F(Cannon, EveryPickUpButACoinExplodesOnTheCannon) {
 
 // ---- bullet types from the merge board -----------------------------------------------------------
 
-TEST_F(Cannon, ConfigBulletTakesTheWeaponOfEveryOccupiedCellInCellOrder) {
+TEST_F(PlayerCannon, ConfigBulletTakesTheWeaponOfEveryOccupiedCellInCellOrder) {
     GameController& board = *GameController::instance;
     const auto& cells = board.SlotDictionary();
     ASSERT_GE(cells.size(), 4u);
@@ -408,7 +408,7 @@ TEST_F(Cannon, ConfigBulletTakesTheWeaponOfEveryOccupiedCellInCellOrder) {
     expectVolley(freshShots(), {&gun(cannon().centerGun)}, expected);
 }
 
-TEST_F(Cannon, OtherPayloadsLeaveTheWeaponsAndAnEmptyBoardLeavesNone) {
+TEST_F(PlayerCannon, OtherPayloadsLeaveTheWeaponsAndAnEmptyBoardLeavesNone) {
     const std::vector<const GameObject*> scenes = game().BulletPrefabs();
     ASSERT_FALSE(scenes.empty());
     for (const EventData& other : {EventData{}, EventData{std::string("None")}, EventData{std::int32_t(1)}}) {
@@ -421,7 +421,7 @@ TEST_F(Cannon, OtherPayloadsLeaveTheWeaponsAndAnEmptyBoardLeavesNone) {
 
 // ---- dress, hide and the revive path ---------------------------------------------------------------
 
-TEST_F(Cannon, ItWearsTheSelectedCharacterOrTheFirstWhenTheChoiceNamesNone) {
+TEST_F(PlayerCannon, ItWearsTheSelectedCharacterOrTheFirstWhenTheChoiceNamesNone) {
     const auto& characters = CharacterManager::Instance->characters;
     ASSERT_GE(characters.size(), 3u);
     struct Case {
@@ -449,7 +449,7 @@ TEST_F(Cannon, ItWearsTheSelectedCharacterOrTheFirstWhenTheChoiceNamesNone) {
     EXPECT_EQ(log.count("99"), 1) << "a choice that names no character is told once";
 }
 
-TEST_F(Cannon, ABallPastTheBottomLineTakesAScreenshotThenOneFrameLaterTheOfferHidesTheCannon) {
+TEST_F(PlayerCannon, ABallPastTheBottomLineTakesAScreenshotThenOneFrameLaterTheOfferHidesTheCannon) {
     play();
     BallController* ball = game().GetBallControl();
     ball->number = 5;
@@ -472,7 +472,7 @@ TEST_F(Cannon, ABallPastTheBottomLineTakesAScreenshotThenOneFrameLaterTheOfferHi
         EXPECT_FALSE(g->get()->activeSelf());
 }
 
-TEST_F(Cannon, TheDumpTellsItsStatePositionGunsAndCharacter) {
+TEST_F(PlayerCannon, TheDumpTellsItsStatePositionGunsAndCharacter) {
     play();
     cannon().transform().setPosition({1.5f, -7});
     nlohmann::json j;

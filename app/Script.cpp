@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/Numbers.h"
+#include "gameplay/GameState.h"
 
 namespace nf {
 
@@ -30,6 +31,7 @@ constexpr Grammar grammar[] = {
     {"dump", 1, "dump FILE"},
     {"press", 1, "press NAME"},
     {"autoplay", 1, "autoplay on|off"},
+    {"until", 2, "until STATE N"},
 };
 
 }  // namespace
@@ -67,6 +69,16 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             if (w[1] != "on" && w[1] != "off") return fail("autoplay is on or off, not '" + w[1] + "'");
             c.kind = ScriptCommand::Kind::Autoplay;
             c.autoplay = w[1] == "on";
+        } else if (w[0] == "until") {
+            bool known = false;
+            for (GameState state : {GameState::Prepare, GameState::Playing, GameState::Revive, GameState::GameOver})
+                known |= w[1] == gameStateName(state);
+            if (!known) return fail("'" + w[1] + "' is not a game state (Prepare, Playing, Revive, GameOver)");
+            auto n = parseUnsigned(w[2]);
+            if (!n) return fail("until needs a whole number of frames, not '" + w[2] + "'");
+            c.kind = ScriptCommand::Kind::Until;
+            c.button = w[1];
+            c.count = *n;
         } else if (w[0] == "press") {
             c.kind = ScriptCommand::Kind::Press;
             c.button = w[1];

@@ -12,14 +12,14 @@
 namespace nf {
 
 struct ScriptCommand {
-    enum class Kind { Frames, Tap, Drag, Screenshot, Dump, Press, Autoplay };
+    enum class Kind { Frames, Tap, Drag, Screenshot, Dump, Press, Autoplay, Until };
     Kind kind = Kind::Frames;
     int line = 0;
     std::uint64_t count = 0;  // frames to run, or frames a drag lasts
     Vec2 from;
     Vec2 to;
     std::string file;  // of a screenshot or a dump
-    std::string button;  // the object name a press looks for
+    std::string button;  // the object name a press looks for; the game state an until waits for
     bool autoplay = false;  // the bot is turned on, or off
 };
 

@@ -11,6 +11,7 @@
 #include "engine/Runtime.h"
 #include "engine/ScreenCapture.h"
 #include "engine/Screen.h"
+#include "gameplay/GameManager.h"
 
 namespace nf {
 
@@ -30,6 +31,7 @@ std::uint64_t framesOf(const ScriptCommand& c) {
         case ScriptCommand::Kind::Dump: return 0;
         case ScriptCommand::Kind::Press: return 1;
         case ScriptCommand::Kind::Autoplay: return 0;
+        case ScriptCommand::Kind::Until: return c.count;
     }
     return 0;
 }
@@ -38,6 +40,19 @@ std::uint64_t framesOf(const ScriptCommand& c) {
 bool ScriptPlayer::runInstant(std::string& error) {
     while (next_ < script_.commands.size()) {
         const ScriptCommand& c = script_.commands[next_];
+        if (c.kind == ScriptCommand::Kind::Until) {
+            GameManager* game = GameManager::Instance.get();
+            bool reached = game && c.button == gameStateName(game->GetGameState());
+            if (!reached && progress_ < c.count) return true;
+            if (!reached) {
+                error = "line " + std::to_string(c.line) + ": the game did not reach " + c.button + " within " +
+                        std::to_string(c.count) + " frames";
+                return false;
+            }
+            ++next_;
+            progress_ = 0;
+            continue;
+        }
         if (progress_ < framesOf(c)) return true;
         if (c.kind == ScriptCommand::Kind::Dump) {
             std::ofstream out(c.file);

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Script.h"
+#include "engine/Store.h"
 #include "tests/TestRuntime.h"
 
 namespace nf {
@@ -82,7 +83,9 @@ TEST(Script, ParsesTheCommandsAndNamesTheLineOfAMistake) {
                            Bad{"frames -4\n", "line 1: frames needs a whole number"},
                            Bad{"tap 1 y\n", "line 1: 'y' is not a number"},
                            Bad{"drag 0 0 1 1 0\n", "line 1: a drag lasts"},
-                           Bad{"frames 1\n\ndump\n", "line 3: expected 'dump FILE'"}}) {
+                           Bad{"frames 1\n\ndump\n", "line 3: expected 'dump FILE'"},
+                           Bad{"until Paused 10\n", "line 1: 'Paused' is not a game state"},
+                           Bad{"until Revive soon\n", "line 1: until needs a whole number"}}) {
         error.clear();
         EXPECT_FALSE(parseScript(bad.text, error));
         EXPECT_NE(error.find(bad.message), std::string::npos) << error;
@@ -113,6 +116,32 @@ TEST_F(Program, AHeadlessScriptDumpsTheStateAndLogsToTheSaveFolder) {
     EXPECT_EQ(state["activeBalls"], 0);
     EXPECT_FLOAT_EQ(state["fallingSpeed"].get<float>(), 1.5f);
     EXPECT_TRUE(std::filesystem::exists(dir / "save" / "dev.log"));
+}
+
+TEST_F(Program, AnAutoplayedGameFromTheMenuReachesTheReviveOfferWithItsProgressStored) {
+    auto dump = dir / "revive.json";
+    auto script = writeFile(dir / "s.txt", "press getWeaponBtn\npress getWeaponBtn\npress getWeaponBtn\nframes 2\n"
+                                           "press playBtn\nautoplay on\nuntil Revive 36000\ndump " + dump.string() + "\n");
+    ProgramRun r = runProgram("--headless " + saveDir() + " --seed 3 --script " + script.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(dump);
+    auto state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["gameState"], "Revive");
+    EXPECT_EQ(state["playerState"], "Die");
+    EXPECT_GT(state["score"].get<int>(), 0);
+    int full = 0;
+    for (const auto& cell : state["board"]) full += cell["state"] == "Full";
+    EXPECT_EQ(full, 3);
+    Store stored(dir / "save");
+    EXPECT_EQ(stored.getInt("BESTSCORE"), state["bestScore"].get<int>());
+    EXPECT_EQ(stored.getInt("TIDEWELL_COINS"), state["coins"].get<int>());
+}
+
+TEST_F(Program, AnUntilThatIsNeverMetIsAScriptError) {
+    auto script = writeFile(dir / "s.txt", "frames 1\nuntil Playing 30\n");
+    ProgramRun r = runProgram("--headless " + saveDir() + " --script " + script.string(), dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2: the game did not reach Playing within 30 frames"), std::string::npos) << r.err;
 }
 
 TEST_F(Program, BadInputExitsWithStatusTwo) {

@@ -4,9 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Script.h"
-#include "app/ScriptPlayer.h"
 #include "engine/Texture.h"
+#include "tests/PlayScript.h"
 #include "tests/RenderFixture.h"
 
 namespace nf {
@@ -82,13 +81,7 @@ protected:
     std::filesystem::path folder() const { return runtime->options().saveFolder; }
     // Plays a script as the headless runner does; the error, or empty.
     std::string play(const std::string& text) {
-        std::string error;
-        auto script = parseScript(text, error);
-        if (!script) return error;
-        ScriptPlayer player(std::move(*script), *runtime);
-        while (player.prepareFrame(error)) runtime->runFrame();
-        if (error.empty()) player.finish(error);
-        return error;
+        return test::playScript(*runtime, text);
     }
 };
 

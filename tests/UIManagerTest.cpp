@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Script.h"
 #include "ads/ShareManager.h"
-#include "app/ScriptPlayer.h"
 #include "core/EventManager.h"
 #include "engine/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +20,7 @@
 #include "player/PlayerController.h"
 #include "screens/UIManager.h"
 #include "services/CoinManager.h"
+#include "tests/PlayScript.h"
 #include "tests/GameplayFixture.h"
 
 namespace nf {
@@ -147,13 +146,7 @@ TEST_F(UIManagerTest, PlayTellsThePreviewThenTheCannonThenStartsTheGameWithTheDi
 class UIManagerScript : public UIManagerTest {
 protected:
     std::string play(const std::string& text) {
-        std::string error;
-        auto script = parseScript(text, error);
-        if (!script) return error;
-        ScriptPlayer player(std::move(*script), *runtime);
-        while (player.prepareFrame(error)) runtime->runFrame();
-        if (error.empty()) player.finish(error);
-        return error;
+        return test::playScript(*runtime, text);
     }
 };
 

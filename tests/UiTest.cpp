@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Script.h"
-#include "app/ScriptPlayer.h"
+#include "tests/PlayScript.h"
 #include "tests/UiTestScene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
@@ -367,13 +367,7 @@ class UiScript : public UiScene {
 protected:
     // Plays the script to its end; the error it stopped with, if any.
     std::string play(const std::string& text) {
-        std::string error;
-        auto script = parseScript(text, error);
-        if (!script) return error;
-        ScriptPlayer player(std::move(*script), *runtime);
-        while (player.prepareFrame(error)) runtime->runFrame();
-        if (error.empty()) player.finish(error);
-        return error;
+        return test::playScript(*runtime, text);
     }
 };
 

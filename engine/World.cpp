@@ -340,15 +340,15 @@ GameObject* World::findObject(std::string_view name) const {
 // ---- frame phases --------------------------------------------------------------------------------
 
 template <class Hook>
-void World::runStartedHook(Hook hook) {
+void World::runStartedHook(const char* name, Hook hook) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_) guarded(*c, "a frame hook", [&] { hook(*c); });
+        if (c && c->started_ && c->enableCalled_) guarded(*c, name, [&] { hook(*c); });
     }
 }
 
 void World::runFixedUpdates() {
-    runStartedHook([](Component& c) { c.fixedUpdate(); });
+    runStartedHook("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
 }
 
 void World::runStartsAndUpdates() {
@@ -362,15 +362,15 @@ void World::runStartsAndUpdates() {
         }
     }
     startsNow_.clear();
-    runStartedHook([](Component& c) { c.update(); });
+    runStartedHook("update", [](Component& c) { c.update(); });
 }
 
 void World::runLateUpdates() {
-    runStartedHook([](Component& c) { c.lateUpdate(); });
+    runStartedHook("lateUpdate", [](Component& c) { c.lateUpdate(); });
 }
 
 void World::runGUI() {
-    runStartedHook([](Component& c) { c.onGUI(); });
+    runStartedHook("onGUI", [](Component& c) { c.onGUI(); });
 }
 
 void World::endFrame() {

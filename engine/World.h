@@ -123,7 +123,7 @@ private:
     void destroyAll(const std::vector<GameObject*>& objects);
     void buildScene(const std::string& name);
     template <class Hook>
-    void runStartedHook(Hook hook);
+    void runStartedHook(const char* name, Hook hook);
 
     RoutineScheduler routines_;
     std::vector<Slot> slots_;

@@ -63,5 +63,22 @@ void GameSoakWithAutoplay(benchmark::State& state) {
 }
 BENCHMARK(GameSoakWithAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// From nothing to the menu's first frame: the runtime, the art and sounds, the templates and the scene.
+void GameStartUp(benchmark::State& state) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        GameManager::isRestart = false;
+        auto begun = std::chrono::steady_clock::now();
+        bench::BenchRuntime runtime("startup");
+        registerScenes(runtime->world);
+        runtime->world.loadSceneNow("Gameplay");
+        runtime->runFrame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    bench::report("start-up to the first frame median", ms[ms.size() / 2], "ms");
+}
+BENCHMARK(GameStartUp)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace nf

@@ -4,6 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <fstream>
 #include <iterator>
 
@@ -27,6 +33,39 @@ SurfacePtr rasterise(const std::vector<char>& bytes, int width) {
     SDL_RWclose(in);
     if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
     return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+// The picture's natural size as its <svg> tag declares it (width and height, else the viewBox), read from the
+// text: rasterising a full-screen backdrop only to learn its size would cost a large part of start-up.
+std::optional<Vec2> declaredSize(const std::vector<char>& bytes) {
+    const std::string_view text(bytes.data(), bytes.size());
+    const auto open = text.find("<svg");
+    if (open == std::string_view::npos) return std::nullopt;
+    const auto close = text.find('>', open);
+    const std::string_view tag = text.substr(open, close == std::string_view::npos ? text.npos : close - open);
+    auto attribute = [&](std::string_view name) -> std::string_view {
+        for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            std::size_t quote = tag.find_first_of("\"'", at + name.size());
+            if (quote == std::string_view::npos || tag.substr(at + name.size(), quote - at - name.size()) != "=") continue;
+            std::size_t end = tag.find(tag[quote], quote + 1);
+            if (end == std::string_view::npos) return {};
+            return tag.substr(quote + 1, end - quote - 1);
+        }
+        return {};
+    };
+    auto number = [](std::string_view v, float& out) {
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+        std::string_view rest(end, std::size_t(v.data() + v.size() - end));
+        return ec == std::errc() && (rest.empty() || rest == "px") && out > 0;
+    };
+    float w = 0, h = 0;
+    if (number(attribute("width"), w) && number(attribute("height"), h)) return Vec2{w, h};
+    std::string box(attribute("viewBox"));
+    std::replace(box.begin(), box.end(), ',', ' ');
+    float x = 0, y = 0;
+    if (std::sscanf(box.c_str(), "%f %f %f %f", &x, &y, &w, &h) == 4 && w > 0 && h > 0) return Vec2{w, h};
+    return std::nullopt;
 }
 
 std::uint32_t packed(const Color& c) {
@@ -55,12 +94,14 @@ SvgArt::SvgArt(const std::string& path) {
         return;
     }
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    SurfacePtr natural = rasterise(bytes, 0);
-    if (!natural || natural->w <= 0 || natural->h <= 0) {
+    const std::optional<Vec2> declared = declaredSize(bytes);
+    // A thumbnail is enough to know that the art can be drawn; without a declared size, the natural picture.
+    SurfacePtr probe = rasterise(bytes, declared ? 8 : 0);
+    if (!probe || probe->w <= 0 || probe->h <= 0) {
         Log::warn("sprite art '" + path + "' is not a valid SVG (" + IMG_GetError() + "); drawing a placeholder");
         return;
     }
-    size_ = {float(natural->w), float(natural->h)};
+    size_ = declared ? *declared : Vec2{float(probe->w), float(probe->h)};
     bytes_ = std::move(bytes);
 }
 

@@ -65,7 +65,8 @@ void Runtime::advanceClocks() {
 }
 
 void Runtime::runFrame() {
-    // 1. Platform events: injected input, pointer, window, quit, going to the background.
+    // 1. Platform events: injected input, pointer, window, quit, going to the background; the user interface
+    //    takes the pointer before any game code sees it.
     pollPlatformEvents();
 
     // 2. Clocks.

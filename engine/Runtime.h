@@ -1,7 +1,8 @@
 // The runtime: owns every subsystem of a running game and runs the frame.
 //
 // The frame, in order (runFrame is the only place that says it):
-//   1. platform events: pointer, window, quit, the app going to the background (the store is flushed)
+//   1. platform events: pointer, window, quit, the app going to the background (the store is flushed);
+//      the user interface routes the pointer before the world sees it
 //   2. clocks: frame time (fixed 1/60 s headless, clamped after a stall), game time, real time
 //   3. physics: physics hooks, moved colliders synced, new overlaps found, trigger-enter to both sides
 //   4. first-frame hooks of newly enabled components, then frame hooks

@@ -177,13 +177,22 @@ void PlayerController::FireVolley(GameManager& game, const nf::GameObject& gun, 
     const nf::Vec2 ahead = nf::Vec2{0, 1}.rotated(turn);
     const nf::Vec2 leftward = nf::Vec2{-0.2f, 1}.rotated(turn);
     const nf::Vec2 rightward = nf::Vec2{0.2f, 1}.rotated(turn);
+    const nf::Vec2 across = nf::Vec2{1, 0}.rotated(turn);
     const nf::Vec2 muzzle = gun.transform().position() + ahead * halfGunHeight;
     const int types = int(game.BulletPrefabs().size());
     for (int i = 0; i < types; ++i) {
-        game.FireBullet(i, muzzle, ahead);
-        game.FireBullet(i, muzzle, leftward);
-        game.FireBullet(i, muzzle, rightward);
+        const nf::Vec2 from = muzzle + across * WeaponOffset(i, types);
+        game.FireBullet(i, from, ahead);
+        game.FireBullet(i, from, leftward);
+        game.FireBullet(i, from, rightward);
     }
+}
+
+float PlayerController::WeaponOffset(int weapon, int weapons) {
+    if (weapons <= 1) return 0;
+    // About a bullet apart, but never wider than the cannon itself.
+    const float width = std::min(0.28f * float(weapons - 1), 1.2f);
+    return -width / 2 + width * float(weapon) / float(weapons - 1);
 }
 
 nf::Routine PlayerController::FireBullets() {

@@ -25,6 +25,9 @@ public:
     static inline StaticEvent<PlayerState> PlayerStateChanged;
 
     static constexpr float volleyInterval = 0.4f;
+    // Where weapon i of n leaves the muzzle, sideways along the gun in world units: side by side, so that every
+    // weapon on the board can be seen in the volley rather than hidden behind the biggest one.
+    static float WeaponOffset(int weapon, int weapons);
     // Chance that an extra-guns pick-up gives three guns rather than two.
     static constexpr double tripleGunsChance = 0.2;
 

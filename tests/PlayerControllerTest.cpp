@@ -1,5 +1,6 @@
 // The cannon on the real scene "Gameplay": the drag, the volleys, extra guns, bullet types from the merge
 // board, the character it wears, and the way to the revive offer.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -67,16 +68,24 @@ protected:
         return t.position() + t.up() * (g.getComponent<SpriteRenderer>()->size().y * t.lossyScale().y / 2);
     }
 
+    // Where a weapon's shots leave a gun: its tip, moved sideways by the weapon's place in the list.
+    Vec2 muzzle(const GameObject& g, const GameObject* weapon) {
+        const auto& weapons = game().BulletPrefabs();
+        const int i = int(std::find(weapons.begin(), weapons.end(), weapon) - weapons.begin());
+        return tip(g) + Vec2{1, 0}.rotated(g.transform().rotation()) *
+                            PlayerController::WeaponOffset(i, int(weapons.size()));
+    }
+
     // The bullets fired in the latest step of the volley routine, each traced back one step to where it left.
     std::vector<Shot> freshShots() {
         std::vector<Shot> shots;
-        const Vec2 tips[] = {tip(gun(cannon().centerGun)), tip(gun(cannon().leftGun)), tip(gun(cannon().rightGun))};
+        const GameObject* guns[] = {&gun(cannon().centerGun), &gun(cannon().leftGun), &gun(cannon().rightGun)};
         for (const auto& ref : game().listBulletControl()) {
             const BulletController* b = ref.get();
             if (!b || !b->gameObject().activeSelf()) continue;
             Vec2 from = b->transform().position() - b->movingDirection * (b->movingSpeed * Time::deltaTime());
-            for (Vec2 t : tips)
-                if (near(from, t, 1e-3f)) shots.push_back({b->madeFrom, from, b->movingDirection});
+            for (const GameObject* g : guns)
+                if (near(from, muzzle(*g, b->madeFrom), 1e-3f)) shots.push_back({b->madeFrom, from, b->movingDirection});
         }
         return shots;
     }
@@ -98,7 +107,8 @@ protected:
                 for (Vec2 local : {Vec2{0, 1}, Vec2{-0.2f, 1}, Vec2{0.2f, 1}}) {
                     int n = 0;
                     for (const Shot& s : shots)
-                        n += s.weapon == weapon && near(s.from, tip(*g), 1e-3f) && near(s.direction, local.rotated(turn));
+                        n += s.weapon == weapon && near(s.from, muzzle(*g, weapon), 1e-3f) &&
+                             near(s.direction, local.rotated(turn));
                     EXPECT_EQ(n, 1) << g->name() << " " << weapon->name() << " (" << local.x << ", " << local.y << ")";
                 }
         }
@@ -486,3 +496,17 @@ TEST_F(PlayerCannon, TheDumpTellsItsStatePositionGunsAndCharacter) {
 
 }  // namespace
 }  // namespace nf
+
+namespace {
+
+TEST(WeaponPlaces, WeaponsLeaveSideBySideWithinTheCannonsWidth) {
+    struct Case {
+        int weapon, weapons;
+        float offset;
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{0, 2, -0.14f}, Case{1, 2, 0.14f}, Case{0, 3, -0.28f}, Case{1, 3, 0},
+                          Case{2, 3, 0.28f}, Case{0, 12, -0.6f}, Case{11, 12, 0.6f}})
+        EXPECT_NEAR(PlayerController::WeaponOffset(c.weapon, c.weapons), c.offset, 1e-5) << c.weapon << " of " << c.weapons;
+}
+
+}  // namespace

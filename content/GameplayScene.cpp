@@ -52,6 +52,16 @@ const std::vector<BallNumberConfig> numberRows = {
     {0.97f, 1.00f, 8, 16},
 };
 
+// A game started by a restart skips the menu and its board, so it starts with the weapons of the game before;
+// the very first game, or one whose weapons are gone, starts with the pellet.
+std::vector<const nf::GameObject*> weaponsToStartWith() {
+    std::vector<const nf::GameObject*> weapons;
+    for (const nf::ObjectHandle& weapon : GameManager::lastGameWeapons)
+        if (const nf::GameObject* w = weapon.get()) weapons.push_back(w);
+    if (weapons.empty()) weapons.push_back(gameTemplate("Prefabs/Bullet/Pellet"));
+    return weapons;
+}
+
 void gameManager(nf::World& world) {
     nf::GameObject& o = world.create("GameManager");
     o.setActive(false);  // configured before its creation hook runs
@@ -64,7 +74,7 @@ void gameManager(nf::World& world) {
     // every six seconds or so: often enough to plan with, rare enough to treasure.
     g.boostUpFrequency = 0.03f;
     g.ballPrefab = gameTemplate("Prefabs/Ball");
-    g.bulletPrefabs = {gameTemplate("Prefabs/Bullet/Pellet")};
+    g.bulletPrefabs = weaponsToStartWith();
     g.bulletExplodePrefab = gameTemplate("Prefabs/BulletExplode");
     g.ballExplodeParticlePrefab = gameTemplate("Prefabs/BallExplode");
     g.coinPrefab = gameTemplate("Prefabs/Coin");

@@ -92,6 +92,9 @@ void GameManager::PrepareGame() {
 void GameManager::PlayingGame() {
     SetGameState(GameState::Playing);
     gameState = GameState::Playing;
+    lastGameWeapons.clear();
+    for (const nf::GameObject* weapon : bulletPrefabs)
+        if (weapon) lastGameWeapons.push_back(weapon->handle());
     startRoutine(CreateBalls());
     startRoutine(IncreaseBallFallingSpeed());
 }

@@ -27,6 +27,8 @@ public:
     static inline StaticEvent<GameState> GameStateChanged;
     // Set by the first game over; from then on every load of the game scene starts playing at once.
     static inline bool isRestart = false;
+    // The weapons of the latest game that was played, so that a game restarted without the menu keeps them.
+    static inline std::vector<nf::ObjectHandle> lastGameWeapons;
 
     // Tuning.
     float minBallScale = 0.3f;

@@ -15,6 +15,7 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         GameManager::isRestart = false;
+        GameManager::lastGameWeapons.clear();
         registerScenes(world());
         world().loadSceneNow("Gameplay");
         frames(1);  // first-frame hooks: the game prepares itself

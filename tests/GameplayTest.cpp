@@ -250,6 +250,19 @@ TEST_F(Gameplay, AfterAGameOverTheReloadedSceneStartsPlayingAtOnce) {
     EXPECT_EQ(game().GetGameState(), GameState::Playing);
 }
 
+TEST_F(Gameplay, ARestartedGameKeepsTheWeaponsOfTheGameBefore) {
+    const GameObject* pellet = game().bulletPrefabs.front();
+    GameObject& star = world().createTemplate("Star");
+    star.addComponent<BulletController>();
+    game().bulletPrefabs = {&star, pellet};
+    game().PlayingGame();
+    game().GameOver();
+    world().loadScene("Gameplay");
+    frames(2);
+    ASSERT_EQ(game().GetGameState(), GameState::Playing);
+    EXPECT_EQ(game().bulletPrefabs, (std::vector<const GameObject*>{&star, pellet}));
+}
+
 TEST_F(Gameplay, ANewerGameManagerReplacesTheOlder) {
     GameObject& oldObject = game().gameObject();
     ObjectHandle old = oldObject.handle();

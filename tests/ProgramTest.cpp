@@ -137,6 +137,21 @@ TEST_F(Program, AnAutoplayedGameFromTheMenuReachesTheReviveOfferWithItsProgressS
     EXPECT_EQ(stored.getInt("TIDEWELL_COINS"), state["coins"].get<int>());
 }
 
+TEST_F(Program, ACorruptSaveIsMovedAsideAndTheGameStartsFromDefaults) {
+    std::filesystem::create_directories(dir / "save");
+    writeFile(dir / "save" / "prefs.db", "this is not a database, it is a shopping list");
+    auto dump = dir / "state.json";
+    auto script = writeFile(dir / "s.txt", "frames 5\ndump " + dump.string() + "\n");
+    ProgramRun r = runProgram("--headless " + saveDir() + " --script " + script.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    int movedAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "save"))
+        movedAside += entry.path().filename().string().starts_with("prefs.db.corrupt-");
+    EXPECT_EQ(movedAside, 1);
+    std::ifstream in(dump);
+    EXPECT_EQ(nlohmann::json::parse(in)["bestScore"], 0);
+}
+
 TEST_F(Program, AnUntilThatIsNeverMetIsAScriptError) {
     auto script = writeFile(dir / "s.txt", "frames 1\nuntil Playing 30\n");
     ProgramRun r = runProgram("--headless " + saveDir() + " --script " + script.string(), dir);

@@ -6,6 +6,7 @@
 #include "engine/ObjectHandle.h"
 #include "engine/Vec2.h"
 #include "gameplay/GameState.h"
+#include "items/ItemGame.h"
 
 namespace nf {
 class UiImage;
@@ -14,7 +15,7 @@ class UiRawImage;
 class UiRect;
 }  // namespace nf
 
-class UIManager : public nf::Behaviour<UIManager> {
+class UIManager : public nf::Behaviour<UIManager>, public CoinCounter {
 public:
     static inline nf::Ref<UIManager> Instance;
 
@@ -42,7 +43,7 @@ public:
     nf::Ref<nf::UiRect> coinImgTrans;
 
     // Where the coin icon sits, in world units.
-    nf::Vec2 GetCoinImgWorldPos() const;
+    nf::Vec2 GetCoinImgWorldPos() const override;
     void PlayButtonSound();
 
     // Button handlers.

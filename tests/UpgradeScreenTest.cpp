@@ -12,7 +12,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
 #include "gameplay/GameManager.h"
-#include "player/DataController.h"
+#include "services/DataController.h"
 #include "screens/UpgradeController.h"
 #include "screens/UpgradePrice.h"
 #include "services/CoinManager.h"

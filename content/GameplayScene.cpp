@@ -2,6 +2,7 @@
 
 #include "ads/FacebookManager.h"
 #include "ads/ShareManager.h"
+#include "content/AdsContent.h"
 #include "content/MergeBoardContent.h"
 #include "content/PlayField.h"
 #include "content/PlayerContent.h"
@@ -108,4 +109,5 @@ void buildGameplayScene(nf::World& world) {
     gameManager(world);
     buildMergeBoard(world);
     buildMainScreen(world);  // after the board: it takes the board's draw button
+    buildAds(world);
 }

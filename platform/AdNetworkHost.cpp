@@ -4,7 +4,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "engine/ui/UiRect.h"
+#include "engine/ui/Canvas.h"
 #include "platform/ScreenDensity.h"
 
 namespace nf::ad {
@@ -27,20 +27,14 @@ void AdNetworkHost::awake() {
     // Unknown, as headless: one density-independent unit a pixel.
     settings.dpi = screenDpi() > 0 ? screenDpi() : 160;
     network_ = std::make_shared<LocalAdNetwork>(settings, std::make_unique<ThreadAdWorker>());
-
-    auto* root = gameObject().getComponent<UiRect>();
-    if (!root) root = &gameObject().addComponent<UiRect>();
-    root->anchorMin = {0, 0};
-    root->anchorMax = {1, 1};
-    root->sizeDelta = {0, 0};
-    root->sortingOrder = VideoCard::sortingOrder;
-    card_.build(gameObject(), network_);
+    // Scripts press only the card's buttons while it shows, as a finger could.
+    Canvas::current().setModal(card.card);
 }
 
 void AdNetworkHost::update() {
     if (!network_) return;
     network_->pump(Time::realTime());
-    card_.show(network_->videoOnScreen(), network_->bannerOnScreen());
+    card.show(network_->videoOnScreen(), network_->bannerOnScreen());
 }
 
 void AdNetworkHost::onDestroy() {

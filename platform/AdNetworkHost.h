@@ -24,7 +24,10 @@ public:
 
     AdNetworkHost() = default;
     // Each host has a network of its own.
-    AdNetworkHost(const AdNetworkHost&) : Behaviour() {}
+    AdNetworkHost(const AdNetworkHost& o) : Behaviour(o), card(o.card) {}
+
+    // Built by the scene, under the host's object.
+    VideoCard card;
 
     // The network of the live host, or nullptr when there is none.
     static LocalAdNetwork* network();
@@ -35,7 +38,6 @@ public:
 
 private:
     std::shared_ptr<LocalAdNetwork> network_;
-    VideoCard card_;
 };
 
 }  // namespace nf::ad

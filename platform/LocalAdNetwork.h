@@ -80,6 +80,8 @@ public:
     // Load requests of any format since the network was made.
     int loads() const { return loads_; }
     const LocalAdNetworkSettings& settings() const { return settings_; }
+    // From the next start or load on.
+    void setFill(AdFill fill) { settings_.fill = fill; }
     bool onWorker() const { return worker_->onWorker(); }
 
 private:

@@ -1,40 +1,40 @@
-// The local ad network's pictures: a rewarded video as a full-screen card (a tip about play, the time left,
-// Skip and Close buttons) and a banner strip, drawn by the game's own interface over everything else.
-// While the card shows, it takes every press, so nothing reaches the game beneath it.
+// The local ad network's pictures on the game's own interface: a rewarded video as a full-screen card (a tip
+// about play, the time left, Skip and Close buttons) and a banner strip. The scene builds the objects; this
+// shows on them what the network has on screen. While the card shows it takes every press, so nothing
+// reaches the game beneath it.
 #pragma once
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/ObjectHandle.h"
 #include "platform/LocalAdNetwork.h"
 
 namespace nf {
-class GameObject;
 class UiLabel;
 class UiRect;
 }  // namespace nf
 
 namespace nf::ad {
 
-class VideoCard {
-public:
+struct VideoCard {
     // Above every screen of the game.
     static constexpr int sortingOrder = 1000;
 
-    // Builds the card and the banner, hidden, under root; their buttons act on the network.
-    void build(GameObject& root, std::weak_ptr<LocalAdNetwork> network);
-    // Shows what the network has on screen this frame.
-    void show(const std::optional<VideoOnScreen>& video, const std::optional<BannerOnScreen>& banner);
+    ObjectHandle card;
+    ObjectHandle skipButton;
+    ObjectHandle closeButton;
+    ObjectHandle counting;  // the time left, while the video plays
+    ObjectHandle watched;   // in its place once it has been watched
+    Ref<UiLabel> secondsLeft;
+    Ref<UiLabel> tip;
+    std::vector<std::string> tips;
+    ObjectHandle banner;  // placed from the top-left corner, in screen pixels
+    Ref<UiRect> bannerRect;
+
+    void show(const std::optional<VideoOnScreen>& video, const std::optional<BannerOnScreen>& bannerShown);
 
 private:
-    ObjectHandle card_;
-    ObjectHandle skip_;
-    ObjectHandle close_;
-    ObjectHandle counting_;
-    ObjectHandle watched_;
-    Ref<UiLabel> secondsLeft_;
-    Ref<UiLabel> tip_;
-    ObjectHandle banner_;
-    Ref<UiRect> bannerRect_;
     int tipShown_ = -1;
 };
 

@@ -10,6 +10,7 @@
 #include "merge/BoardDump.h"
 #include "merge/Config.h"
 #include "player/PlayerDump.h"
+#include "screens/ScreensDump.h"
 #include "services/CoinManager.h"
 #include "services/ScoreManager.h"
 
@@ -38,6 +39,7 @@ nlohmann::json dumpState(Runtime& runtime) {
         j["lasers"] = items->Lasers();
     }
     describePlayer(j);
+    describeScreens(j);
     j["board"] = describeBoard();
     j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT;
     j["ads"] = describeAds();

@@ -63,6 +63,9 @@ public:
     // True when the file holds every change made so far; false while a write waits to be retried or when
     // the store runs in memory only.
     bool written() const { return file_ && unsaved_.empty() && !unsavedDeleteAll_; }
+    // False when the file exists but nothing could be read from it, or the folder cannot hold one: memory
+    // then started from defaults rather than from the player's progress.
+    bool readTheFile() const { return file_ || mayRetry_; }
 
 private:
     bool acceptKey(std::string_view key) const;

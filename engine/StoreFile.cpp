@@ -198,10 +198,14 @@ StoreFile::Outcome StoreFile::load(sqlite3* db, StoreEntries& into) const {
 bool StoreFile::readWithoutWriting(const std::filesystem::path& folder, StoreEntries& into, std::string& why) {
     const std::filesystem::path file = folder / name;
     into.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        why = "the save folder is not a folder";
+        return false;
+    }
     if (!present(file)) return true;
     // Without a log holding changes, the file alone is the whole truth, and reading it needs no lock files
     // (which a full disk or a read-only folder would refuse).
-    std::error_code ec;
     const std::filesystem::path log = withSuffix(file, "-wal");
     const bool logHoldsChanges = std::filesystem::is_regular_file(log, ec) && std::filesystem::file_size(log, ec) > 0;
     sqlite3* db = nullptr;

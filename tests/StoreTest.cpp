@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/SaveFolder.h"
 #include "engine/Store.h"
+#include "tests/SmallFilesystem.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 using nf::Store;
 using namespace std::string_literals;
 
+using nf::test::SmallFilesystem;
 using nf::test::TempFolder;
 
 std::string readFile(const fs::path& file) {
@@ -379,40 +380,6 @@ TEST_F(StoreTest, EachCorruptionGetsItsOwnMovedAsideFileWithItsCompanions) {
     EXPECT_EQ(contents, (std::vector<std::string>{"first junk", "second junk", "third junk"}));
     EXPECT_EQ(walContents, (std::vector<std::string>{"wal of first junk", "wal of second junk", "wal of third junk"}));
 }
-
-// A tmpfs of its own, so that a test can fill the disk up or make it read-only. Mounting needs root; where
-// the machine refuses, the rows that need it are skipped and say why.
-class SmallFilesystem {
-public:
-    explicit SmallFilesystem(const fs::path& at) : at_(at) {
-        fs::create_directories(at_);
-        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=256k,mode=0700") == 0;
-        if (!mounted_) why_ = std::string("cannot mount a small filesystem here: ") + std::strerror(errno);
-    }
-    ~SmallFilesystem() {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    SmallFilesystem(const SmallFilesystem&) = delete;
-    SmallFilesystem& operator=(const SmallFilesystem&) = delete;
-    bool mounted() const { return mounted_; }
-    const std::string& why() const { return why_; }
-    bool setReadOnly(bool readOnly) {
-        return ::mount(nullptr, at_.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), "size=256k") == 0;
-    }
-    // Writes a filler until the disk refuses more.
-    void fill() {
-        std::ofstream filler(at_ / "filler", std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), block.size()) && filler.flush()) {
-        }
-    }
-    void makeRoom() { fs::remove(at_ / "filler"); }
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-    std::string why_;
-};
 
 TEST_F(StoreTest, AFileTheEnvironmentRefusesIsLeftAsItIsAndTheSessionPlaysFromMemory) {
     struct Case {

@@ -41,7 +41,7 @@ nlohmann::json dumpState(Runtime& runtime) {
     describePlayer(j);
     describeScreens(j);
     j["board"] = describeBoard();
-    j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT;
+    j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT();
     j["ads"] = describeAds();
     return j;
 }

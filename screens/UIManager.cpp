@@ -79,7 +79,7 @@ void UIManager::onDisable() {
 
 // The menu as first shown after launch; a game that restarts goes straight to play and sets up its own display.
 void UIManager::start() {
-    if (GameManager::isRestart) return;
+    if (GameManager::isRestart()) return;
     show(gameplayUI, false);
     show(reviveUI, false);
     show(shareImage, false);

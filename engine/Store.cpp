@@ -217,7 +217,7 @@ struct Store::Db {
         return rc == SQLITE_DONE;
     }
 
-    bool writeEntry(const std::string& key, const Value& value, std::string& why) {
+    bool writeEntry(std::string_view key, const Value& value, std::string& why) {
         sqlite3_bind_text64(put, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (const auto* number = std::get_if<std::int32_t>(&value)) {
             sqlite3_bind_int(put, 2, *number);
@@ -234,6 +234,21 @@ struct Store::Db {
     }
 
     bool deleteEverything(std::string& why) { return finish(removeAll, why); }
+
+    bool writeEntries(std::span<const std::pair<std::string_view, Value>> changes, std::string& why) {
+        if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(handle);
+            return false;
+        }
+        bool ok = true;
+        for (auto it = changes.begin(); ok && it != changes.end(); ++it) ok = writeEntry(it->first, it->second, why);
+        if (ok && sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(handle);
+            ok = false;
+        }
+        if (!ok) sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        return ok;
+    }
 
     bool replaceAll(const Entries& entries, std::string& why) {
         if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -373,6 +388,27 @@ bool Store::setString(std::string_view key, std::string_view value) {
     }
     std::string why;
     if (reachDisk() && !db_->writeEntry(it->first, it->second, why)) writeFailed(inQuotes(key), why);
+    return true;
+}
+
+bool Store::setMany(std::span<const std::pair<std::string_view, Store::Value>> changes) {
+    for (const auto& change : changes)
+        if (!acceptKey(change.first)) return false;
+    bool changed = false;
+    for (const auto& [key, value] : changes) {
+        const auto it = entries_.find(key);
+        if (it == entries_.end()) {
+            entries_.emplace(std::string(key), value);
+        } else if (it->second != value) {
+            it->second = value;
+        } else {
+            continue;
+        }
+        changed = true;
+    }
+    std::string why;
+    if (changed && reachDisk() && !db_->writeEntries(changes, why))
+        writeFailed(std::to_string(changes.size()) + " keys together", why);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -43,6 +44,9 @@ public:
     // leaves the new value in memory; the next write or save() brings the file level with memory.
     bool setInt(std::string_view key, std::int32_t value);
     bool setString(std::string_view key, std::string_view value);
+    // Writes every change in one transaction: after a crash or a kill the file holds all of them or none.
+    // False, with a log line and no change at all, when any key is invalid; a later change of the same key wins.
+    bool setMany(std::span<const std::pair<std::string_view, Store::Value>> changes);
     // False when there was no such key.
     bool deleteKey(std::string_view key);
     void deleteAll();

@@ -333,6 +333,39 @@ TEST_F(StoreTest, WritesTheDiskRefusedAreWrittenOnceItAcceptsAgain) {
     EXPECT_TRUE(store.save());
 }
 
+TEST_F(StoreTest, SeveralKeysWrittenTogetherReachTheFileAllOrNone) {
+    using Change = std::pair<std::string_view, Store::Value>;
+    Store store(dir.path());
+    store.setInt("coins", 10);
+    const Change both[] = {{"coins", 9}, {"moment", "-8584"s}};
+    EXPECT_TRUE(store.setMany(both));
+    EXPECT_EQ(Store(dir.path()).entries(), (Store::Entries{{"coins", 9}, {"moment", "-8584"s}}));
+
+    {
+        nf::Log::Capture log;
+        const Change withABadKey[] = {{"coins", 1}, {"", 2}};
+        EXPECT_FALSE(store.setMany(withABadKey));
+        EXPECT_TRUE(log.contains("key is empty"));
+    }
+    EXPECT_EQ(store.getInt("coins"), 9) << "nothing of a refused batch is kept, in memory";
+    EXPECT_EQ(Store(dir.path()).getInt("coins"), 9) << "or on disk";
+
+    {
+        RawDb other(file());
+        other.run("BEGIN IMMEDIATE");
+        nf::Log::Capture log;
+        const Change refused[] = {{"coins", 8}, {"moment", "-1"s}, {"coins", 7}};
+        EXPECT_TRUE(store.setMany(refused));
+        EXPECT_EQ(log.count("could not write"), 1);
+        EXPECT_EQ(store.getInt("coins"), 7) << "the later change of a key wins";
+        other.run("ROLLBACK");
+    }
+    EXPECT_EQ(Store(dir.path()).entries(), (Store::Entries{{"coins", 9}, {"moment", "-8584"s}}))
+        << "the disk refused the batch: none of it is there";
+    store.setInt("other", 1);
+    EXPECT_EQ(Store(dir.path()).entries(), (Store::Entries{{"coins", 7}, {"moment", "-1"s}, {"other", 1}}));
+}
+
 TEST_F(StoreTest, AWriteThatReturnedSurvivesSigkill) {
     constexpr int kills = 20;
     auto keyOf = [](int i) { return "killed." + std::to_string(i); };

@@ -6,6 +6,7 @@
 #include "items/ItemsManager.h"
 #include "screens/CharacterManager.h"
 #include "services/CoinManager.h"
+#include "services/DailyRewardManager.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ void buildProgressServices(nf::World& world) {
 
     // The stock starts at one of each weapon (the default), a first taste of all three.
     activate(service<ItemsManager>(world, "ItemsManager"));
+
+    // The defaults: 50 to 100 coins every six hours.
+    activate(service<ZuvedeviRarav::DailyRewardManager>(world, "DailyRewardManager"));
 
     auto& characters = service<CharacterManager>(world, "CharacterManager");
     characters.characters = buildCharacterTemplates();

@@ -9,6 +9,7 @@
 #include "merge/BoardDump.h"
 #include "merge/Config.h"
 #include "player/PlayerDump.h"
+#include "screens/ScreenDump.h"
 #include "services/CoinManager.h"
 #include "services/ScoreManager.h"
 
@@ -37,6 +38,7 @@ nlohmann::json dumpState(Runtime& runtime) {
         j["lasers"] = items->Lasers();
     }
     describePlayer(j);
+    describeMainScreen(j);
     j["board"] = describeBoard();
     j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT;
     return j;

@@ -252,7 +252,7 @@ void gameOver(World& world, UIManager& ui, const Bind& bind) {
                                  gold, bind(&UIManager::DailyRewardBtn));
     GameObject& gift = element(world, "dailyRewardBtn icon", &daily.gameObject(), {0, 0.5f}, {72, 6}, {96, 96});
     backdrop(gift, "sprites/ui_gift.svg", Color::white);
-    GameObject& wait = element(world, "dailyRewardTxt", &daily.gameObject(), {232, 6}, {196, 100});
+    GameObject& wait = element(world, "dailyRewardTxt", &daily.gameObject(), {0, 0.5f}, {232, 6}, {196, 100});
     ui.dailyRewardTxt = &text(wait, "Grap", 42, ink);
     ui.dailyRewardBtn = &daily;
     ui.watchAdForCoinsBtn = iconButton(world, "watchAdForCoinsBtn", &panel, bottom, {300, 380}, 150,

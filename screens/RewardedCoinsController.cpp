@@ -27,10 +27,13 @@ nf::Routine RewardedCoinsController::Rewarding() {
     if (nf::UiRect* burst = sunbrust.get()) burst->gameObject().setActive(false);
     counting_ = true;
     if (nf::UiLabel* label = coinTxt.get()) label->setNumber(0);
+    // Each coin is due a fixed interval after the one before, whatever the frames make of each wait.
+    double due = nf::clock().gameTime;
     for (long long i = 1; PendingRewardCoins::CreditOne(); ++i) {
         play(&SoundManager::item);
         if (nf::UiLabel* label = coinTxt.get()) label->setNumber(i);
-        co_await nf::seconds(coinInterval);
+        due += coinInterval;
+        co_await nf::seconds(float(due - nf::clock().gameTime));
     }
     counting_ = false;
     play(&SoundManager::rewarded);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "ads/AdManager.h"
 #include "ads/ShareManager.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
@@ -40,8 +41,10 @@ void UIManager::ShowGameOverUI() {
         if (GameManager* game = GameManager::Instance.get()) image->texture = game->LoadedScrenshot();
     show(playBtn, false);
     show(restartBtn, true);
+    show(shopBar, true);
     show(dailyRewardBtn, true);
-    show(watchAdForCoinsBtn, RewardedVideoReady());
+    const auto* ads = ZuvedeviRarav::AdManager::Instance.get();
+    show(watchAdForCoinsBtn, ads && ads->IsRewardedVideoAdReady());
     show(shareBtn, true);
 }
 
@@ -70,7 +73,10 @@ void UIManager::DailyRewardBtn() {
     CountInReward(rewardShowDelay);
 }
 
-void UIManager::WatchAdForCoinsBtn() { show(watchAdForCoinsBtn, false); }
+void UIManager::WatchAdForCoinsBtn() {
+    show(watchAdForCoinsBtn, false);
+    if (auto* ads = ZuvedeviRarav::AdManager::Instance.get()) ads->ShowRewardedVideoAd(*this);
+}
 
 void UIManager::ShareBtn() {
     if (auto* share = ZuvedeviRarav::ShareManager::Instance.get()) share->ShareScreenshotWithText();

@@ -151,6 +151,15 @@ void UIManager::RestartBtn(float delay) {
     if (GameManager* game = GameManager::Instance.get()) game->LoadScene(nf::World::current().sceneName(), delay);
 }
 
+// The screens of the progress bought with coins; they lead back here.
+void UIManager::UpgradeBtn() {
+    if (GameManager* game = GameManager::Instance.get()) game->LoadScene("Upgrade", 0.5f);
+}
+
+void UIManager::CharacterBtn() {
+    if (GameManager* game = GameManager::Instance.get()) game->LoadScene("Character", 0.5f);
+}
+
 // ---- the in-game display ---------------------------------------------------------------------------
 
 nf::Vec2 UIManager::GetCoinImgWorldPos() const {
@@ -192,6 +201,7 @@ void UIManager::GameManager_GameStateChanged(GameState state) {
             show(topInfo, false);
             show(gameName, false);
             show(bestScoreTxt, true);
+            show(shopBar, false);
             break;
         case GameState::Revive:
             show(reviveUI, true);

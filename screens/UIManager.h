@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "ads/RewardedVideoClient.h"
 #include "core/StaticEvent.h"
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
@@ -21,7 +22,7 @@ class UiRawImage;
 class UiRect;
 }  // namespace nf
 
-class UIManager : public nf::Behaviour<UIManager> {
+class UIManager : public nf::Behaviour<UIManager>, public RewardedVideoClient {
 public:
     static inline nf::Ref<UIManager> Instance;
     // Seconds from collecting the daily reward to the pop-up that counts it in.
@@ -62,6 +63,8 @@ public:
     std::string settingUI_Show = "settingUI_Show";
     std::string settingUi_Hide = "settingUi_Hide";
     nf::Ref<RewardedCoinsController> rewardCoinsControl;
+    // The Upgrade and Character buttons: offered on the menu and on the game-over panel, put away in a game.
+    nf::ObjectHandle shopBar;
     // The coin icon of the in-game display, where collected coins fly to.
     nf::Ref<nf::UiRect> coinImgTrans;
 
@@ -74,6 +77,8 @@ public:
     // Button handlers.
     void PlayBtn();
     void RestartBtn(float delay);
+    void UpgradeBtn();
+    void CharacterBtn();
     void MissileBtn();
     void BombBtn();
     void LaserBtn();
@@ -93,6 +98,13 @@ public:
     void ShowGameOverUI();
     void UpdateMuteButtons();
 
+    // What a rewarded video asked for by this screen earns, when it ends.
+    nf::ObjectHandle RewardedVideoClientObject() const override;
+    bool IsReviving() const override;
+    void ContinueGame() override;
+    void EndGame() override;
+    void RewardCoins(float delay, int coins) override;
+
     void awake() override;
     void onEnable() override;
     void start() override;
@@ -111,8 +123,6 @@ private:
     nf::Routine RewardAfter(float delay);
     // Ends any reward on its way or being counted; what it had not counted yet is credited at once.
     void EndReward();
-    // Until rewarded videos come to the game, none is ever ready.
-    bool RewardedVideoReady() const { return false; }
 
     StaticEvent<GameState>::Token stateChanged_ = 0;
     nf::RoutineHandle countDown_;

@@ -1,4 +1,4 @@
-#include "screens/ScreenDump.h"
+#include "screens/MainScreenDump.h"
 
 #include "engine/Animator.h"
 #include "engine/ui/UiLabel.h"

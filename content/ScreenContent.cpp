@@ -225,7 +225,8 @@ void servicesBar(World& world, UIManager& ui, const Bind& bind) {
 // A page that slides in from the right over the menu: the sound toggle, the store page and the social page.
 void settings(World& world, UIManager& ui, const Bind& bind) {
     GameObject& page = stretched(world, "settingUI", nullptr);
-    page.getComponent<nf::UiRect>()->sortingOrder = overlayOrder;
+    // Over the shop's corner buttons too: the page takes every press while it is open.
+    page.getComponent<nf::UiRect>()->sortingOrder = overlayOrder + 2;
     page.addComponent<HideWhilePlaying>();
     picture(page, nullptr, veil);
     GameObject& card = element(world, "settingUI panel", &page, bottom, {0, 1000}, {820, 860});
@@ -262,7 +263,7 @@ void settings(World& world, UIManager& ui, const Bind& bind) {
 // so Restart stays in reach while it counts.
 void rewardPopup(World& world, UIManager& ui) {
     GameObject& popup = stretched(world, "rewardCoinsControl", nullptr);
-    popup.getComponent<nf::UiRect>()->sortingOrder = overlayOrder + 2;
+    popup.getComponent<nf::UiRect>()->sortingOrder = overlayOrder + 3;
     auto& control = popup.addComponent<RewardedCoinsController>();
     GameObject& burst = element(world, "sunbrust", &popup, bottom, {0, 1130}, {900, 900});
     backdrop(burst, "sprites/ui_sunburst.svg", Color::white);

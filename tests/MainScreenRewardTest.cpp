@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsManager.h"
 #include "app/StateDump.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
@@ -39,7 +40,10 @@ public:
     void SetUp() override {
         clock.setLocal(2026, 6, 1, 10, 0, 0);
         GameplayTest::SetUp();
+        withoutBoardVideos();
     }
+    // The board's rewarded video every few draws would cover the panels these tests press.
+    void withoutBoardVideos() { World::current().findFirst<AdsManager>()->openAllAds = false; }
     UIManager& ui() { return *UIManager::Instance; }
     int coins() { return CoinManager::Instance->Coins(); }
     std::string dailyText() { return ui().dailyRewardTxt->text(); }
@@ -194,6 +198,7 @@ TEST_F(MainScreenTest, ACountCutShortCreditsTheRestAtOnce) {
         SCOPED_TRACE(c.name);
         GameManager::isRestart = false;
         world().loadSceneNow("Gameplay");
+        withoutBoardVideos();
         frames(1);
         clock.advance(7h);
         toGameOver();
@@ -281,6 +286,7 @@ TEST_F(MainScreenTest, ShareRateAndSocialReachTheirServices) {
     EXPECT_TRUE(log.contains("shared: Can you beat my score!!!  https://"));
     GameManager::isRestart = false;
     world().loadSceneNow("Gameplay");
+    withoutBoardVideos();
     frames(1);
     press("settingBtn");
     frames(20);

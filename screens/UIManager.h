@@ -10,6 +10,7 @@
 #include "engine/ObjectHandle.h"
 #include "engine/Vec2.h"
 #include "gameplay/GameState.h"
+#include "items/ItemGame.h"
 
 class RewardedCoinsController;
 
@@ -22,7 +23,7 @@ class UiRawImage;
 class UiRect;
 }  // namespace nf
 
-class UIManager : public nf::Behaviour<UIManager>, public RewardedVideoClient {
+class UIManager : public nf::Behaviour<UIManager>, public RewardedVideoClient, public CoinCounter {
 public:
     static inline nf::Ref<UIManager> Instance;
     // Seconds from collecting the daily reward to the pop-up that counts it in.
@@ -69,7 +70,7 @@ public:
     nf::Ref<nf::UiRect> coinImgTrans;
 
     // Where the coin icon sits, in world units.
-    nf::Vec2 GetCoinImgWorldPos() const;
+    nf::Vec2 GetCoinImgWorldPos() const override;
     void PlayButtonSound();
     // Grants the coins at once (kept pending in the store) and counts them in on the pop-up after delay seconds.
     void StartReward(float delay, int coins);

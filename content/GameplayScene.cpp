@@ -16,6 +16,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "gameplay/GameManager.h"
+#include "services/MuteKey.h"
 #include "services/ScoreManager.h"
 #include "services/SoundManager.h"
 
@@ -37,6 +38,7 @@ void services(nf::World& world) {
     world.create("ScoreManager").addComponent<ZuvedeviRarav::ScoreManager>();
     nf::GameObject& sound = world.create("SoundManager");
     sound.addComponent<nf::AudioSource>();
+    sound.addComponent<MuteKey>();  // before the service, which takes its whole object away when it is a copy
     sound.addComponent<ZuvedeviRarav::SoundManager>().LoadClips();
     world.create("ShareManager").addComponent<ZuvedeviRarav::ShareManager>();
     world.create("FacebookManager").addComponent<ZuvedeviRarav::FacebookManager>();

@@ -12,13 +12,16 @@ namespace nf {
 
 class Component;
 class GameObject;
+class Gamepads;
 class Input;
+class Keyboard;
 class Renderer;
 class UiButton;
 class UiGraphic;
 class UiImage;
 class UiLabel;
 class UiRawImage;
+class UiShortcut;
 
 // A press selects the topmost raycast target under it (or the button it belongs to) and a press on no element
 // clears the selection; a button clicks when the press that began on it is released over it, still usable.
@@ -37,6 +40,9 @@ public:
     // Called by the runtime once the input has this frame's events, before any game code: clicks asked for
     // by click(), then this frame's press, hold and release.
     void routePointer(const Input& input);
+    // Called right after routePointer: each key or gamepad button pressed this frame clicks the buttons it is a
+    // shortcut of, those that a tap in their middle would click as the frame began.
+    void routeShortcuts(const Keyboard& keyboard, const Gamepads& pads);
 
     // The element the last press selected; nullptr after a press on no element, or once it is destroyed.
     GameObject* selected() const { return selected_.get(); }
@@ -67,6 +73,8 @@ private:
     GameObject* hitAt(Vec2 point) const;
     static UiButton* buttonOf(GameObject* hit);
     void runQueuedClicks();
+    // The button a tap in the middle of this one would reach now, covered or not.
+    bool reachable(UiButton& button) const;
 
     Renderer& renderer_;
     int pass_;
@@ -74,6 +82,8 @@ private:
     std::vector<UiRawImage*> rawImages_;
     std::vector<UiLabel*> labels_;
     std::vector<UiButton*> buttons_;
+    std::vector<UiShortcut*> shortcuts_;
+    std::vector<Ref<UiButton>> shortcutClicks_;
     std::vector<Shown> shown_;
     HierarchyOrder order_;
     std::vector<Ref<UiButton>> clicks_;

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "gameplay/GameManager.h"
 #include "services/SoundManager.h"
 
@@ -66,6 +67,8 @@ void PauseController::update() {
     if (Paused()) ShowSoundFaces();
 }
 
+// A scene load takes the panel away with its Resume; the game that quits needs no clock any more.
 void PauseController::onDestroy() {
-    if (Paused()) nf::Time::setPaused(false);
+    const nf::World* world = nf::World::currentOrNull();
+    if (pausedHere_ && world && !world->quitting()) nf::Time::setPaused(false);
 }

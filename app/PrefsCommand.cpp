@@ -2,6 +2,7 @@
 #include "app/PrefsCommand.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -87,7 +88,8 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
 
     const std::filesystem::path folder = SaveFolder::resolve(saveDir);
-    Store store(folder);
+    // A running game holds its lock only for a moment; a command can afford to wait for it.
+    Store store(folder, std::chrono::seconds(2));
     if (verb == "list") {
         for (const auto& [k, value] : store.entries()) {
             out << k << (std::holds_alternative<std::int32_t>(value) ? "\tint\t" : "\tstring\t");

@@ -9,6 +9,7 @@
 #include "merge/BoardDump.h"
 #include "merge/Config.h"
 #include "player/PlayerDump.h"
+#include "screens/ScreensDump.h"
 #include "services/CoinManager.h"
 #include "services/ScoreManager.h"
 
@@ -45,6 +46,7 @@ nlohmann::json dumpState(Runtime& runtime) {
         j["lasers"] = items->Lasers();
     }
     describePlayer(j);
+    describeScreens(j);
     j["board"] = describeBoard();
     j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT;
     return j;

@@ -1,48 +1,19 @@
 #include "content/GameplayScene.h"
 
-#include "ads/FacebookManager.h"
-#include "ads/ShareManager.h"
 #include "content/MergeBoardContent.h"
 #include "content/PlayField.h"
 #include "content/PlayerContent.h"
+#include "content/SceneBasics.h"
 #include "content/ScreenContent.h"
 #include "content/ServicesContent.h"
 #include "content/Templates.h"
-#include "engine/AudioSource.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Physics.h"
-#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "gameplay/GameManager.h"
-#include "services/MuteKey.h"
-#include "services/ScoreManager.h"
-#include "services/SoundManager.h"
 
 namespace {
-
-void camera(nf::World& world) {
-    nf::GameObject& o = world.create("Main Camera");
-    o.setTag("MainCamera");
-    o.addComponent<nf::Camera>().orthographicSize = PlayField::cameraSize;
-    nf::GameObject& backdrop = world.create("Backdrop");
-    auto& s = backdrop.addComponent<nf::SpriteRenderer>();
-    s.setArt("sprites/background.svg");
-    s.setSize({PlayField::cameraSize * 2 * 9 / 16, PlayField::cameraSize * 2});
-    s.sortingOrder = -100;
-}
-
-// Services live on from the first load of the scene; the copies later loads bring remove themselves.
-void services(nf::World& world) {
-    world.create("ScoreManager").addComponent<ZuvedeviRarav::ScoreManager>();
-    nf::GameObject& sound = world.create("SoundManager");
-    sound.addComponent<nf::AudioSource>();
-    sound.addComponent<MuteKey>();  // before the service, which takes its whole object away when it is a copy
-    sound.addComponent<ZuvedeviRarav::SoundManager>().LoadClips();
-    world.create("ShareManager").addComponent<ZuvedeviRarav::ShareManager>();
-    world.create("FacebookManager").addComponent<ZuvedeviRarav::FacebookManager>();
-}
 
 // Number rows, low to high: most balls take one to four hits, one in twenty-five is a tough one. The wave
 // fills a row of seven as fast as the falling makes room, so the average must stay near three for a few
@@ -103,9 +74,8 @@ void layers() {
 void buildGameplayScene(nf::World& world) {
     buildTemplates();
     layers();
-    camera(world);
-    services(world);
-    buildProgressServices(world);
+    buildCamera(world, PlayField::cameraSize);
+    buildLastingServices(world);
     buildPlayer(world);
     gameManager(world);
     buildMergeBoard(world);

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "content/UiParts.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/UiButton.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using namespace uikit;
 using nf::Color;
 using nf::GameObject;
 using nf::Vec2;
@@ -26,95 +28,11 @@ using nf::World;
 // Reference pixels of the 1080 x 1920 screen, origin bottom-left. The cannon moves between y = 134 and 528,
 // the merge board fills 540 to 1190 with its draw button just below, and its weapon preview turns over 1300
 // to 1650: the menu's title goes above that and Play below the draw button, within the thumb's reach.
-constexpr Vec2 bottom{0.5f, 0};
-constexpr Vec2 top{0.5f, 1};
-constexpr Vec2 topLeft{0, 1};
-constexpr Vec2 right{1, 0};
-constexpr Vec2 centre{0.5f, 0.5f};
-
-// Colours drawn from the art: its ink outline, the coin's gold, a cool grey-blue for quieter text.
-constexpr Color ink = Color::bytes(27, 27, 47);
-constexpr Color gold = Color::bytes(255, 210, 63);
-constexpr Color quiet = Color::bytes(174, 184, 224);
-constexpr Color go = Color::bytes(120, 226, 140);
-constexpr Color calm = Color::bytes(150, 162, 205);
-constexpr Color veil = Color::bytes(6, 8, 18, 170);
 
 // Above the merge board and its draw button, which are built before the screen.
 constexpr int overlayOrder = 10;
 // Seconds between the Restart tap and the reload: long enough to hear the button.
 constexpr float restartDelay = 0.25f;
-
-GameObject& element(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject& o = world.create(name, parent);
-    auto& r = o.addComponent<nf::UiRect>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.sizeDelta = size;
-    r.setAnchoredPosition(position);
-    return o;
-}
-
-GameObject& stretched(World& world, const std::string& name, GameObject* parent) {
-    GameObject& o = world.create(name, parent);
-    auto& r = o.addComponent<nf::UiRect>();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
-    return o;
-}
-
-nf::UiImage& picture(GameObject& o, const char* art, Color colour = Color::white) {
-    auto& image = o.addComponent<nf::UiImage>();
-    if (art) image.setArt(art);
-    image.color = colour;
-    return image;
-}
-
-// Decoration: presses go through it to what lies below.
-nf::UiImage& backdrop(GameObject& o, const char* art, Color colour) {
-    auto& image = picture(o, art, colour);
-    image.raycastTarget = false;
-    return image;
-}
-
-nf::UiLabel& text(GameObject& o, const std::string& shown, float size, Color colour,
-                  nf::FontFace face = nf::FontFace::Bold, nf::TextAlign align = nf::TextAlign::Centre) {
-    auto& l = o.addComponent<nf::UiLabel>();
-    l.setText(shown);
-    l.setSize(size);
-    l.setFace(face);
-    l.setAlign(align);
-    l.color = colour;
-    return l;
-}
-
-// A title with a drop shadow in the art's ink, so that it stands off the busy play field.
-void title(World& world, GameObject& o, const std::string& shown, float size, Color colour) {
-    GameObject& shadow = stretched(world, o.name() + " shadow", &o);
-    shadow.getComponent<nf::UiRect>()->setAnchoredPosition({size * 0.05f, -size * 0.06f});
-    text(shadow, shown, size, ink);
-    text(stretched(world, o.name() + " face", &o), shown, size, colour);
-}
-
-nf::UiButton& button(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                     const char* art, Color colour, std::function<void()> onClick) {
-    GameObject& o = element(world, name, parent, anchor, position, size);
-    picture(o, art, colour);
-    auto& b = o.addComponent<nf::UiButton>();
-    b.onClick = std::move(onClick);
-    return b;
-}
-
-// A face button with a word on it.
-nf::UiButton& wordButton(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
-                         Vec2 size, Color colour, const std::string& word, std::function<void()> onClick) {
-    nf::UiButton& b =
-        button(world, name, parent, anchor, position, size, "sprites/ui_button.svg", colour, std::move(onClick));
-    GameObject& face = stretched(world, name + " label", &b.gameObject());
-    face.getComponent<nf::UiRect>()->setAnchoredPosition({0, size.y * 0.04f});
-    text(face, word, size.y * 0.4f, ink);
-    return b;
-}
 
 // Each tap sounds, then does its work.
 struct Bind {
@@ -234,6 +152,26 @@ void gameOver(World& world, UIManager& ui, const Bind& bind) {
     ui.restartBtn = restart.gameObject().handle();
 }
 
+// Round buttons in the bottom corners, beside Play on the menu and below the game-over panel, over its veil.
+void shopBar(World& world, UIManager& ui, const Bind& bind) {
+    GameObject& bar = stretched(world, "shopBar", nullptr);
+    bar.getComponent<nf::UiRect>()->sortingOrder = overlayOrder + 1;
+    ui.shopBar = bar.handle();
+    struct Corner {
+        const char* name;
+        float x;
+        const char* art;
+        void (UIManager::*handler)();
+    };
+    for (const Corner& c : {Corner{"upgradeBtn", 110, "sprites/ui_upgrade.svg", &UIManager::UpgradeBtn},
+                            Corner{"characterBtn", 970, "sprites/character_0.svg", &UIManager::CharacterBtn}}) {
+        nf::UiButton& b = button(world, c.name, &bar, {0, 0}, {c.x, 100}, {170, 170}, "sprites/ui_badge.svg",
+                                 Color::white, bind(c.handler));
+        GameObject& icon = element(world, std::string(c.name) + " icon", &b.gameObject(), centre, {0, 6}, {112, 112});
+        backdrop(icon, c.art, Color::white);
+    }
+}
+
 // Its button sits in the in-game display's top-right corner; its panel covers the play field.
 void pause(World& world, UIManager& ui) {
     auto& pc = world.create("PauseController").addComponent<PauseController>();
@@ -298,6 +236,7 @@ void buildMainScreen(World& world) {
     menu(world, ui, bind);
     reviveOffer(world, ui, bind);
     gameOver(world, ui, bind);
+    shopBar(world, ui, bind);
     pause(world, ui);
     shortcuts(world);
 }

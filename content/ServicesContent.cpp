@@ -1,11 +1,17 @@
 #include "content/ServicesContent.h"
 
+#include "ads/FacebookManager.h"
+#include "ads/ShareManager.h"
 #include "content/CharacterTemplates.h"
+#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "items/ItemsManager.h"
 #include "screens/CharacterManager.h"
 #include "services/CoinManager.h"
+#include "services/ScoreManager.h"
+#include "services/MuteKey.h"
+#include "services/SoundManager.h"
 
 namespace {
 
@@ -20,6 +26,17 @@ T& service(nf::World& world, const char* name) {
 void activate(nf::Component& c) { c.gameObject().setActive(true); }
 
 }  // namespace
+
+void buildLastingServices(nf::World& world) {
+    world.create("ScoreManager").addComponent<ZuvedeviRarav::ScoreManager>();
+    nf::GameObject& sound = world.create("SoundManager");
+    sound.addComponent<nf::AudioSource>();
+    sound.addComponent<MuteKey>();  // before the service, which takes its whole object away when it is a copy
+    sound.addComponent<ZuvedeviRarav::SoundManager>().LoadClips();
+    world.create("ShareManager").addComponent<ZuvedeviRarav::ShareManager>();
+    world.create("FacebookManager").addComponent<ZuvedeviRarav::FacebookManager>();
+    buildProgressServices(world);
+}
 
 void buildProgressServices(nf::World& world) {
     auto& coins = service<ZuvedeviRarav::CoinManager>(world, "CoinManager");

@@ -10,8 +10,9 @@
 //     returns, the change is in the operating system's hands and survives a crash or SIGKILL of the game;
 //   - save() runs a FULL checkpoint (which syncs the log and the database file) and syncs the folder, so
 //     everything survives power loss too.
-// A write the disk refuses is logged once; memory keeps the value, and the next write or save() rewrites the
-// whole table in one transaction so the file catches up.
+// A write the disk refuses (or another process's lock delays) is logged once; memory keeps the value and the
+// key is remembered, and the next write or save() commits every remembered key in one transaction, as
+// upserts and deletions of those keys only.
 // A file that cannot be opened or read (not a database, corrupt, unknown layout, not writable) is never
 // overwritten: it is renamed with its -wal/-shm companions to prefs.db.corrupt-<UTC time>[-N], picking a
 // name that no earlier moved-aside file holds, and the store starts empty on a fresh file. When even that is
@@ -35,8 +36,8 @@ namespace {
 
 constexpr const char* fileName = "prefs.db";
 constexpr const char* schemaVersion = "1";
-// Long enough for the prefs command and the running game to take turns, short enough not to freeze play.
-constexpr int busyWaitMs = 1000;
+// Opening happens before play, so it may wait for another process's lock; later writes wait only lockWait.
+constexpr int openWaitMs = 1000;
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
@@ -147,7 +148,7 @@ struct Store::Db {
         int rc = sqlite3_open_v2((dir / fileName).c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
         if (rc != SQLITE_OK) return failure(rc);
-        sqlite3_busy_timeout(handle, busyWaitMs);
+        sqlite3_busy_timeout(handle, openWaitMs);
         if (sqlite3_db_readonly(handle, "main") == 1) return Failure{"it cannot be opened for writing", false};
 
         // Look before changing anything, so that a file of some other program keeps its bytes when moved aside.
@@ -235,13 +236,18 @@ struct Store::Db {
 
     bool deleteEverything(std::string& why) { return finish(removeAll, why); }
 
-    bool replaceAll(const Entries& entries, std::string& why) {
+    // One transaction: everything, or nothing when any statement fails.
+    bool commit(const Entries& entries, const std::set<std::string, std::less<>>& keys, bool clearFirst,
+                std::string& why) {
         if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             why = sqlite3_errmsg(handle);
             return false;
         }
-        bool ok = deleteEverything(why);
-        for (auto it = entries.begin(); ok && it != entries.end(); ++it) ok = writeEntry(it->first, it->second, why);
+        bool ok = !clearFirst || deleteEverything(why);
+        for (auto key = keys.begin(); ok && key != keys.end(); ++key) {
+            const auto it = entries.find(*key);
+            ok = it != entries.end() ? writeEntry(it->first, it->second, why) : deleteEntry(*key, why);
+        }
         if (ok && sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             why = sqlite3_errmsg(handle);
             ok = false;
@@ -270,11 +276,12 @@ struct Store::Db {
     }
 };
 
-Store::Store(const std::filesystem::path& folder) {
+Store::Store(const std::filesystem::path& folder, std::chrono::milliseconds lockWait) : lockWait_(lockWait) {
     const std::filesystem::path file = folder / fileName;
     auto db = std::make_unique<Db>();
     std::optional<Db::Failure> bad = db->open(folder, entries_);
     if (!bad) {
+        sqlite3_busy_timeout(db->handle, int(lockWait_.count()));
         db_ = std::move(db);
         return;
     }
@@ -297,6 +304,7 @@ Store::Store(const std::filesystem::path& folder) {
                    "); progress will not be kept this session");
         return;
     }
+    sqlite3_busy_timeout(db->handle, int(lockWait_.count()));
     db_ = std::move(db);
 }
 
@@ -347,75 +355,77 @@ std::string Store::getString(std::string_view key, std::string_view fallback) co
     return std::string(fallback);
 }
 
-bool Store::setInt(std::string_view key, std::int32_t value) {
-    if (!acceptKey(key)) return false;
+bool Store::put(std::string_view key, Value value) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        it = entries_.emplace(std::string(key), value).first;
+        it = entries_.emplace(std::string(key), std::move(value)).first;
     } else {
         // Game code often stores a value it already holds; that needs no transaction.
-        if (const auto* old = std::get_if<std::int32_t>(&it->second); old && *old == value) return true;
-        it->second = value;
+        if (it->second == value) return false;
+        it->second = std::move(value);
     }
-    std::string why;
-    if (reachDisk() && !db_->writeEntry(it->first, it->second, why)) writeFailed(inQuotes(key), why);
+    unsaved_.insert(it->first);
+    return true;
+}
+
+bool Store::setInt(std::string_view key, std::int32_t value) {
+    if (!acceptKey(key)) return false;
+    if (put(key, value)) writeUnsaved();
     return true;
 }
 
 bool Store::setString(std::string_view key, std::string_view value) {
     if (!acceptKey(key)) return false;
-    auto it = entries_.find(key);
-    if (it == entries_.end()) {
-        it = entries_.emplace(std::string(key), std::string(value)).first;
-    } else {
-        if (const auto* old = std::get_if<std::string>(&it->second); old && *old == value) return true;
-        it->second = std::string(value);
-    }
-    std::string why;
-    if (reachDisk() && !db_->writeEntry(it->first, it->second, why)) writeFailed(inQuotes(key), why);
+    if (put(key, std::string(value))) writeUnsaved();
+    return true;
+}
+
+bool Store::setMany(std::span<const std::pair<std::string_view, Value>> changes) {
+    for (const auto& [key, value] : changes)
+        if (!acceptKey(key)) return false;
+    bool changed = false;
+    for (const auto& [key, value] : changes) changed = put(key, value) || changed;
+    if (changed) writeUnsaved();
     return true;
 }
 
 bool Store::deleteKey(std::string_view key) {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return false;
+    unsaved_.insert(it->first);
     entries_.erase(it);
-    std::string why;
-    if (reachDisk() && !db_->deleteEntry(key, why)) writeFailed("the deletion of " + inQuotes(key), why);
+    writeUnsaved();
     return true;
 }
 
 void Store::deleteAll() {
     entries_.clear();
-    std::string why;
-    if (reachDisk() && !db_->deleteEverything(why)) writeFailed("the deletion of every key", why);
+    unsaved_.clear();
+    unsavedDeleteAll_ = true;
+    writeUnsaved();
 }
 
-bool Store::reachDisk() {
+bool Store::writeUnsaved() {
     if (!db_) return false;
-    if (!diskBehind_) return true;
-    // Memory already holds the change being written; rewriting the table brings the file level with it.
     std::string why;
-    if (db_->replaceAll(entries_, why)) diskBehind_ = false;
-    return false;
-}
-
-void Store::writeFailed(const std::string& what, const std::string& why) {
-    Log::error("store: could not write " + what + " to prefs.db (" + why +
-               "); keeping it in memory and writing it again later");
-    diskBehind_ = true;
+    if (!db_->commit(entries_, unsaved_, unsavedDeleteAll_, why)) {
+        if (!reportedBehind_)
+            Log::error("store: could not write " + std::to_string(unsaved_.size()) + " key(s) to prefs.db (" + why +
+                       "); keeping them in memory and writing them again later");
+        reportedBehind_ = true;
+        return false;
+    }
+    if (reportedBehind_) Log::info("store: prefs.db caught up with the changes it had missed");
+    reportedBehind_ = false;
+    unsaved_.clear();
+    unsavedDeleteAll_ = false;
+    return true;
 }
 
 bool Store::save() {
     if (!db_) return false;
+    if (!written() && !writeUnsaved()) return false;
     std::string why;
-    if (diskBehind_) {
-        if (!db_->replaceAll(entries_, why)) {
-            Log::error("store: could not save prefs.db (" + why + ")");
-            return false;
-        }
-        diskBehind_ = false;
-    }
     if (!db_->makeDurable(why)) {
         Log::error("store: could not make prefs.db durable (" + why + ")");
         return false;

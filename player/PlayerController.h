@@ -65,6 +65,7 @@ private:
     void PlayerPrepare();
     void PlayerLiving();
     void PlayerDie();
+    void EndExtraGuns();
     void DressAsSelectedCharacter();
     void WearLook(const nf::SpriteRenderer& look);
     void ShowBody(bool shown);

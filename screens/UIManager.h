@@ -36,6 +36,8 @@ public:
     nf::ObjectHandle playBtn;
     nf::ObjectHandle restartBtn;
     nf::ObjectHandle topInfo;
+    // The Upgrade and Character buttons: offered on the menu and on the game-over panel, put away in a game.
+    nf::ObjectHandle shopBar;
     // The coin icon of the in-game display, where collected coins fly to.
     nf::Ref<nf::UiRect> coinImgTrans;
 
@@ -46,6 +48,8 @@ public:
     // Button handlers.
     void PlayBtn();
     void RestartBtn(float delay);
+    void UpgradeBtn();
+    void CharacterBtn();
     void MissileBtn();
     void BombBtn();
     void LaserBtn();

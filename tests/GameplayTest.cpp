@@ -107,6 +107,41 @@ TEST_F(Gameplay, ABallShowingNNeedsNHitsAndGivesNMinusOnePoints) {
     EXPECT_EQ(runtime->store.getInt("BESTSCORE"), 0 + 1 + 4) << "the best score is stored as it rises";
 }
 
+// A ball at 1 hides itself when it explodes; the bullet that made it explode must still end there, whichever
+// side of the contact hears it first, and must not go on to hit the ball behind.
+TEST_F(Gameplay, ABulletThatExplodesABallEndsThereWhicheverSideHearsTheContactFirst) {
+    auto& sound = *ZuvedeviRarav::SoundManager::Instance;
+    for (bool bulletOlder : {false, true}) {
+        SCOPED_TRACE(bulletOlder ? "bullet created before the balls" : "balls created before the bullet");
+        playWithoutWaves();
+        if (bulletOlder) {
+            ASSERT_GT(shoot({0, 9}, {0, 1}), 0) << "a pellet made and back in its pool";
+            frames(60);  // its sound is over
+        } else {
+            ASSERT_TRUE(game().listBulletControl().empty());
+        }
+        BallController& a = ballAt({0, 0}, 1);
+        BallController& b = ballAt({0, 3}, 5);
+        ASSERT_EQ(sound.bulletExplore.simultaneousPlayCount, 0);
+        const int scoreBefore = score().Score;
+        game().FireBullet(0, {0, -5}, {0, 1});
+        ASSERT_EQ(game().listBulletControl().size(), 1u) << "one pellet, reused in the second case";
+        int flew = 0;
+        while (world().countActive<BulletController>() > 0 && flew < 30) {
+            frames(1);
+            ++flew;
+        }
+        EXPECT_FALSE(a.gameObject().activeSelf());
+        EXPECT_EQ(world().countActive<BulletController>(), 0);
+        EXPECT_EQ(sound.bulletExplore.simultaneousPlayCount, 1) << "the hit sounded once";
+        frames(30);
+        EXPECT_EQ(shownNumber(b), 5);
+        EXPECT_EQ(score().Score, scoreBefore);
+        b.gameObject().setActive(false);
+        frames(60);
+    }
+}
+
 TEST_F(Gameplay, ABallAboveTheScreenLetsBulletsThrough) {
     playWithoutWaves();
     BallController& ball = ballAt({0, Camera::main()->orthographicSize + 1.5f}, 3);

@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <optional>
 #include <map>
 #include <set>
@@ -268,6 +269,32 @@ TEST_F(MergeBoard, TheDrawButtonAsksForAnAdAfterTheSixthPressAndThenEveryFifth) 
     EXPECT_EQ(ads.payloads, (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_EQ(log.count("call ads."), 5);
     EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT, 26 + 5);
+}
+
+// The request goes out first and is counted after; a listener that fails still has it counted, so the board
+// does not ask again in the next frame.
+TEST_F(MergeBoard, TheAdRequestIsSentBeforeItIsCountedAndCountedEvenWhenItFails) {
+    struct Listener : IEventListener {
+        std::vector<int> countsSeen;
+        bool fail = false;
+        void OnEvent(const std::string&, const EventData&) override {
+            countsSeen.push_back(Config::CLICK_GET_WEAPON_COUNT);
+            if (fail) throw std::runtime_error("no ad network");
+        }
+    } ads;
+    EventManager::RegisterEvent("ADS", &ads);
+    Config::CLICK_GET_WEAPON_COUNT = 6;
+    frames(1);
+    EXPECT_EQ(ads.countsSeen, (std::vector<int>{6}));
+    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT, 7);
+
+    ads.fail = true;
+    Config::CLICK_GET_WEAPON_COUNT = 12;
+    Log::Capture log;
+    frames(3);
+    EXPECT_EQ(ads.countsSeen, (std::vector<int>{6, 12})) << "asked once, not every frame";
+    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT, 13);
+    EXPECT_EQ(log.count("no ad network"), 1) << "the failing frame hook is logged";
 }
 
 TEST_F(MergeBoard, DrawsComeFromEveryFamilyAndNeverAtTheTopLevel) {

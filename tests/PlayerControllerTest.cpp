@@ -373,6 +373,19 @@ TEST_F(PlayerCannon, APeriodFromBeforeAReviveDoesNotCutShortOneWonAfterIt) {
     EXPECT_EQ(cannon().GetGunCount(), 1);
 }
 
+TEST_F(PlayerCannon, ExtraGunsEndAtTheReviveAndTheDumpSaysSoThroughTheGameOver) {
+    play();
+    touch(game().GetHiddenGunsItem(), seedFor(true));
+    ASSERT_EQ(cannon().GetGunCount(), 3);
+    nlohmann::json j;
+    game().Revive();
+    describePlayer(j);
+    EXPECT_EQ(j["gunCount"], 1) << "at the revive offer";
+    game().GameOver();
+    describePlayer(j);
+    EXPECT_EQ(j["gunCount"], 1) << "at the game over";
+}
+
 TEST_F(PlayerCannon, EveryPickUpButACoinExplodesOnTheCannon) {
     struct Case {
         const char* what;
@@ -407,12 +420,14 @@ TEST_F(PlayerCannon, ConfigBulletTakesTheWeaponOfEveryOccupiedCellInCellOrder) {
     const Piece pieces[] = {{3, 0, 1}, {1, 2, 0}};
     for (const Piece& p : pieces)
         cells.at(p.cell)->CreateItem(Utils::GetConfigById(p.family, p.level)->name, p.family, p.level);
+    Log::setDevelopmentBuild(false);  // the lines are written in every build
     Log::Capture log;
     EventManager::FireEvent("PlayerController", {std::string("ConfigBullet")});
+    Log::setDevelopmentBuild(true);
     const std::vector<const GameObject*> expected = {Utils::GetObjById(2, 0), Utils::GetObjById(0, 1)};
     ASSERT_NE(expected[0], nullptr);
     EXPECT_EQ(game().BulletPrefabs(), expected);
-    EXPECT_TRUE(log.contains("->1") && log.contains("->3")) << "one line per occupied cell";
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"0->1", "0->3"})) << "the cell's index and id, one line per occupied cell";
 
     play();
     expectVolley(freshShots(), {&gun(cannon().centerGun)}, expected);

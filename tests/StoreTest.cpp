@@ -314,23 +314,70 @@ TEST_F(StoreTest, AFileLockedByAnotherProcessIsLeftAlone) {
     EXPECT_EQ(Store(dir.path()).getInt("coins"), 11);
 }
 
-TEST_F(StoreTest, WritesTheDiskRefusedAreWrittenOnceItAcceptsAgain) {
+TEST_F(StoreTest, WritesHeldUpByAnotherProcessCatchUpWithoutTouchingItsKeys) {
     Store store(dir.path());
     store.setInt("keep", 1);
     store.setInt("gone", 1);
+    EXPECT_TRUE(store.written());
     {
         RawDb other(file());
-        other.run("BEGIN IMMEDIATE");
+        other.run("BEGIN IMMEDIATE; INSERT INTO entries VALUES ('theirs', 7);");
         nf::Log::Capture log;
         store.setInt("late", 5);
         EXPECT_TRUE(store.deleteKey("gone"));
         EXPECT_EQ(log.count("could not write"), 1);
         EXPECT_EQ(store.getInt("late"), 5);
-        other.run("ROLLBACK");
+        EXPECT_FALSE(store.written());
+        other.run("COMMIT");
     }
     store.setInt("keep", 2);
-    EXPECT_EQ(Store(dir.path()).entries(), (Store::Entries{{"keep", 2}, {"late", 5}}));
+    EXPECT_TRUE(store.written());
+    EXPECT_EQ(Store(dir.path()).entries(), (Store::Entries{{"keep", 2}, {"late", 5}, {"theirs", 7}}));
     EXPECT_TRUE(store.save());
+}
+
+TEST_F(StoreTest, SetManyCommitsEveryKeyTogetherOrNone) {
+    const std::pair<std::string_view, Store::Value> reward[] = {
+        {"reward.moment", "2026-12-24T06:00:00Z"s}, {"coins", 150}, {"reward.count", 3}};
+    Store store(dir.path());
+    store.setInt("coins", 100);
+    EXPECT_TRUE(store.setMany(reward));
+    EXPECT_TRUE(store.written());
+    const Store::Entries all = {{"reward.moment", "2026-12-24T06:00:00Z"s}, {"coins", 150}, {"reward.count", 3}};
+    EXPECT_EQ(Store(dir.path()).entries(), all);
+
+    {
+        SCOPED_TRACE("an invalid key anywhere refuses the whole change");
+        const std::pair<std::string_view, Store::Value> withBadKey[] = {
+            {"coins", 1}, {"", 2}, {"reward.count", 4}};
+        nf::Log::Capture log;
+        EXPECT_FALSE(store.setMany(withBadKey));
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.contains("empty"));
+        EXPECT_EQ(store.entries(), all);
+        EXPECT_EQ(Store(dir.path()).entries(), all);
+    }
+    {
+        SCOPED_TRACE("a write refused midway leaves the file without any of the changes");
+        RawDb(file()).run(
+            "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'reward.count'"
+            " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        const std::pair<std::string_view, Store::Value> next[] = {
+            {"coins", 210}, {"reward.count", 4}, {"reward.moment", "2026-12-24T12:00:00Z"s}};
+        nf::Log::Capture log;
+        EXPECT_TRUE(store.setMany(next));
+        EXPECT_EQ(log.count("could not write 3 key(s)"), 1);
+        EXPECT_FALSE(store.written());
+        EXPECT_EQ(store.getInt("coins"), 210);
+        EXPECT_EQ(Store(dir.path()).entries(), all);
+    }
+    RawDb(file()).run("DROP TRIGGER refuse");
+    store.setInt("unrelated", 1);
+    EXPECT_TRUE(store.written());
+    EXPECT_EQ(Store(dir.path()).entries(), (Store::Entries{{"reward.moment", "2026-12-24T12:00:00Z"s},
+                                                           {"coins", 210},
+                                                           {"reward.count", 4},
+                                                           {"unrelated", 1}}));
 }
 
 TEST_F(StoreTest, AWriteThatReturnedSurvivesSigkill) {

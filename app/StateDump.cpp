@@ -1,5 +1,6 @@
 #include "app/StateDump.h"
 
+#include "ads/AdsDump.h"
 #include "engine/Runtime.h"
 #include "gameplay/BallController.h"
 #include "gameplay/BulletController.h"
@@ -49,6 +50,7 @@ nlohmann::json dumpState(Runtime& runtime) {
     describeScreens(j);
     j["board"] = describeBoard();
     j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT;
+    j["ads"] = describeAds();
     return j;
 }
 

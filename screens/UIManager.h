@@ -1,6 +1,7 @@
 // The main game screen: the menu with its Play button, the in-game display with the boost-up buttons,
 // the revive offer with its count-down and the game-over panel. It polls the services every frame.
 #pragma once
+#include "ads/RewardedVideoClient.h"
 #include "core/StaticEvent.h"
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
@@ -14,7 +15,7 @@ class UiRawImage;
 class UiRect;
 }  // namespace nf
 
-class UIManager : public nf::Behaviour<UIManager> {
+class UIManager : public nf::Behaviour<UIManager>, public RewardedVideoClient {
 public:
     static inline nf::Ref<UIManager> Instance;
 
@@ -59,6 +60,13 @@ public:
     // Play is offered on the menu once a weapon piece lies on the board.
     void CheckWeapon();
     void ShowGameOverUI();
+
+    // What a rewarded video asked for by this screen earns, when it ends.
+    nf::ObjectHandle RewardedVideoClientObject() const override;
+    bool IsReviving() const override;
+    void ContinueGame() override;
+    void EndGame() override;
+    void RewardCoins(float delay, int coins) override;
 
     void awake() override;
     void onEnable() override;

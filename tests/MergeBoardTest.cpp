@@ -1,7 +1,8 @@
-#include <stdexcept>
-#include <optional>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "content/MergeBoardContent.h"
 #include "content/PlayField.h"
@@ -17,6 +18,7 @@
 #include "merge/Config.h"
 #include "merge/GameController.h"
 #include "merge/Item.h"
+#include "merge/Ro360.h"
 #include "merge/ItemInfo.h"
 #include "merge/Slot.h"
 #include "merge/Utils.h"
@@ -355,15 +357,21 @@ TEST_F(MergeBoard, ThePreviewHidesOnNoneShowsOnBlockAndIgnoresOtherWords) {
     }
 }
 
-TEST_F(MergeBoard, ThePreviewTurnsSteadily) {
+TEST_F(MergeBoard, ThePreviewMakesOneTurnPerRotationDurationAndCarriesOn) {
     GameObject* preview = world().findObject("WeaponPreview");
     ASSERT_NE(preview, nullptr);
-    float first = preview->transform().localRotation();
-    frames(60);
-    float perSecond = preview->transform().localRotation() - first;
-    EXPECT_GT(perSecond, 0.0f);
-    frames(60);
-    EXPECT_NEAR(preview->transform().localRotation() - first, 2 * perSecond, 0.5f);
+    const Ro360* spin = preview->getComponentInChildren<Ro360>();
+    ASSERT_NE(spin, nullptr);
+    const Transform& turning = spin->transform();
+    const int framesPerTurn = int(std::lround(spin->rotationDuration * 60));
+    ASSERT_EQ(framesPerTurn, 720) << "twelve seconds a turn";
+    const float first = turning.localRotation();
+    frames(framesPerTurn / 4);
+    EXPECT_NEAR(turning.localRotation() - first, 90, 0.1f);
+    frames(framesPerTurn * 3 / 4);
+    EXPECT_NEAR(turning.localRotation() - first, 360, 0.1f);
+    frames(framesPerTurn / 2);
+    EXPECT_NEAR(turning.localRotation() - first, 540, 0.1f) << "the next turn goes on from the last";
 }
 
 TEST_F(MergeBoard, TheDumpListsEveryCellAndThePieceInIt) {

@@ -54,8 +54,10 @@ public:
     // The first usable button (in creation order) on an object of this name; nullptr if there is none.
     UiButton* findButton(std::string_view objectName);
     // Clicks the button at the start of the next frame's pointer routing, as a tap released there would,
-    // if it is still usable then. Scripts press buttons this way, whatever covers them.
+    // if it is still usable then. Scripts press buttons this way, whatever covers them, unless a modal is shown.
     void click(UiButton& button);
+    // While this object is shown, only the buttons inside it can be found and clicked by name.
+    void setModal(ObjectHandle object) { modal_ = object; }
 
 private:
     struct Shown {
@@ -72,6 +74,8 @@ private:
     // The object of the topmost raycast target at a screen point, or nullptr.
     GameObject* hitAt(Vec2 point) const;
     static UiButton* buttonOf(GameObject* hit);
+    // Outside a shown modal, a button is out of reach of clicks by name.
+    bool reachable(const UiButton& button) const;
     void runQueuedClicks();
     // The button a tap in the middle of this one would reach now, covered or not.
     bool reachable(UiButton& button) const;
@@ -90,6 +94,7 @@ private:
     std::vector<Ref<UiButton>> clicking_;
     Ref<UiButton> pressed_;
     ObjectHandle selected_;
+    ObjectHandle modal_;
     bool pointerOverUi_ = false;
     bool pressStartedOnUi_ = false;
 };

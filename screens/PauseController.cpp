@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "gameplay/GameManager.h"
 #include "services/SoundManager.h"
 
@@ -17,9 +18,10 @@ void show(nf::ObjectHandle object, bool shown) {
 
 bool PauseController::Paused() const { return pausedHere_ && nf::Time::paused(); }
 
+// While an ad is on screen there is nothing to pause: it takes every press, and the game goes on as it decides.
 bool PauseController::CanPause() const {
     const GameManager* game = GameManager::Instance.get();
-    return game && game->GetGameState() == GameState::Playing && !Paused();
+    return game && game->GetGameState() == GameState::Playing && !Paused() && !nf::Canvas::current().modalShown();
 }
 
 void PauseController::PauseBtn() {

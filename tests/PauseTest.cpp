@@ -110,6 +110,13 @@ TEST_F(PauseTest, OnlyAGameInPlayPausesAndOnlyResumeEndsThePause) {
         {"play, P", [this] { startGame(); }, "key P\n", true},
         {"play, the pause button", [this] { startGame(); }, "press pauseBtn\n", true},
         {"play, a key that pauses nothing", [this] { startGame(); }, "key Space\n", false},
+        {"play under an ad's card, the way leaving pauses",
+         [this] {
+             startGame();
+             Canvas::current().setModal(world().create("ad card").handle());
+             pause().PauseBtn();
+         },
+         "frames 1\n", false},
         {"revive offer, Escape", [this] { startGame(); game().Revive(); frames(1); }, "key Escape\n", false},
         {"paused, Escape twice", [this] { startGame(); }, "key Escape\nframes 30\nkey Escape\n", false},
         {"paused, Resume", [this] { startGame(); }, "key P\npress resumeBtn\n", false},

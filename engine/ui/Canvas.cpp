@@ -99,7 +99,7 @@ void Canvas::routePointer(const Input& input) {
     if (under == pressed && pressed->usable()) pressed->click();
 }
 
-bool Canvas::reachable(UiButton& button) const {
+bool Canvas::tapReaches(UiButton& button) const {
     const UiRect* rect = button.gameObject().getComponent<UiRect>();
     return rect && buttonOf(hitAt(rect->screenRect().center())) == &button;
 }
@@ -114,7 +114,8 @@ void Canvas::routeShortcuts(const Keyboard& keyboard, const Gamepads& pads) {
     world->findAll(shortcuts_);
     shortcutClicks_.clear();
     for (UiShortcut* s : shortcuts_)
-        if (UiButton* b = s->getComponent<UiButton>(); b && b->usable() && s->pressedNow(keyboard, pads) && reachable(*b))
+        if (UiButton* b = s->getComponent<UiButton>(); b && b->usable() && s->pressedNow(keyboard, pads) && reachable(*b) &&
+            tapReaches(*b))
             shortcutClicks_.push_back(b);
     for (const Ref<UiButton>& ref : shortcutClicks_)
         if (UiButton* b = ref.get(); b && b->usable()) b->click();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/ObjectHandle.h"
 #include "engine/Vec2.h"
 #include "engine/ui/HierarchyOrder.h"
@@ -58,6 +59,10 @@ public:
     void click(UiButton& button);
     // While this object is shown, only the buttons inside it can be found and clicked by name.
     void setModal(ObjectHandle object) { modal_ = object; }
+    bool modalShown() const {
+        const GameObject* modal = modal_.get();
+        return modal && modal->activeInHierarchy();
+    }
 
 private:
     struct Shown {
@@ -77,8 +82,8 @@ private:
     // Outside a shown modal, a button is out of reach of clicks by name.
     bool reachable(const UiButton& button) const;
     void runQueuedClicks();
-    // The button a tap in the middle of this one would reach now, covered or not.
-    bool reachable(UiButton& button) const;
+    // A tap in the middle of this button would reach it now: nothing covers it.
+    bool tapReaches(UiButton& button) const;
 
     Renderer& renderer_;
     int pass_;

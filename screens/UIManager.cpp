@@ -61,6 +61,7 @@ nf::Vec2 cannonPosition() {
 void UIManager::awake() {
     if (UIManager* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
     Instance = this;
+    Published<CoinCounter>::publish(*this, gameObject());
 }
 
 void UIManager::onDestroy() {

@@ -11,6 +11,7 @@
 #include "services/CoinManager.h"
 #include "services/DailyRewardManager.h"
 #include "services/ScoreManager.h"
+#include "services/MuteKey.h"
 #include "services/SoundManager.h"
 
 namespace {
@@ -31,6 +32,7 @@ void buildLastingServices(nf::World& world) {
     world.create("ScoreManager").addComponent<ZuvedeviRarav::ScoreManager>();
     nf::GameObject& sound = world.create("SoundManager");
     sound.addComponent<nf::AudioSource>();
+    sound.addComponent<MuteKey>();  // before the service, which takes its whole object away when it is a copy
     sound.addComponent<ZuvedeviRarav::SoundManager>().LoadClips();
     world.create("ShareManager").addComponent<ZuvedeviRarav::ShareManager>();
     world.create("FacebookManager").addComponent<ZuvedeviRarav::FacebookManager>();

@@ -159,10 +159,19 @@ void PlayerController::Drag() {
         firstPos = camera->screenToWorld(input.pointerPosition());
     } else if (input.pointerHeld() && allowMove) {
         nf::Vec2 p = camera->screenToWorld(input.pointerPosition());
-        nf::Vec2 at = transform().position() + (p - firstPos);
-        transform().setPosition({within(at.x, limitLeft, limitRight), within(at.y, limitBottom, limitTop)});
+        MoveWithinLimits(transform().position() + (p - firstPos));
         firstPos = p;
     }
+}
+
+void PlayerController::MoveWithinLimits(nf::Vec2 to) {
+    transform().setPosition({within(to.x, limitLeft, limitRight), within(to.y, limitBottom, limitTop)});
+}
+
+void PlayerController::SteerBy(nf::Vec2 delta) {
+    const GameManager* game = GameManager::Instance.get();
+    if (!game || game->GetGameState() != GameState::Playing) return;
+    MoveWithinLimits(transform().position() + delta);
 }
 
 // ---- volleys -------------------------------------------------------------------------------------

@@ -48,6 +48,9 @@ public:
     // Guns in use: 1, or 2 or 3 while an extra-guns period runs.
     int GetGunCount() const { return gunCount; }
 
+    // Moves the cannon by delta in world units, kept within its four limits like a drag; only during play.
+    void SteerBy(nf::Vec2 delta);
+
     void GameManager_GameStateChanged(GameState state);
     void OnEvent(const std::string& eventName, const EventData& data) override;
 
@@ -71,6 +74,7 @@ private:
     void ShowGuns();
     void FireVolley(GameManager& game, const nf::GameObject& gun, float halfGunHeight);
     void Drag();
+    void MoveWithinLimits(nf::Vec2 to);
     void ConfigBullet();
     nf::Routine FireBullets();
     nf::Routine SetGuncount();

@@ -11,6 +11,7 @@
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiRect.h"
+#include "screens/HideWhilePlaying.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -148,24 +149,33 @@ void gameOver(World& world, UIManager& ui, const Bind& bind) {
     ui.restartBtn = restart.gameObject().handle();
 }
 
-// Round buttons in the bottom corners, beside Play on the menu and below the game-over panel, over its veil.
-void shopBar(World& world, UIManager& ui, const Bind& bind) {
-    GameObject& bar = stretched(world, "shopBar", nullptr);
-    bar.getComponent<nf::UiRect>()->sortingOrder = overlayOrder + 1;
-    ui.shopBar = bar.handle();
-    struct Corner {
+// The Upgrade and Character buttons, round, side by side or one above the other.
+void shopButtons(World& world, GameObject& parent, Vec2 anchor, Vec2 upgradeAt, Vec2 characterAt, float size,
+                 const Bind& bind) {
+    struct Shop {
         const char* name;
-        float x;
+        Vec2 at;
         const char* art;
         void (UIManager::*handler)();
     };
-    for (const Corner& c : {Corner{"upgradeBtn", 110, "sprites/ui_upgrade.svg", &UIManager::UpgradeBtn},
-                            Corner{"characterBtn", 970, "sprites/character_0.svg", &UIManager::CharacterBtn}}) {
-        nf::UiButton& b = button(world, c.name, &bar, {0, 0}, {c.x, 100}, {170, 170}, "sprites/ui_badge.svg",
-                                 Color::white, bind(c.handler));
-        GameObject& icon = element(world, std::string(c.name) + " icon", &b.gameObject(), centre, {0, 6}, {112, 112});
+    for (const Shop& c : {Shop{"upgradeBtn", upgradeAt, "sprites/ui_upgrade.svg", &UIManager::UpgradeBtn},
+                          Shop{"characterBtn", characterAt, "sprites/character_0.svg", &UIManager::CharacterBtn}}) {
+        nf::UiButton& b =
+            button(world, c.name, &parent, anchor, c.at, {size, size}, "sprites/ui_badge.svg", Color::white, bind(c.handler));
+        GameObject& icon =
+            element(world, std::string(c.name) + " icon", &b.gameObject(), centre, {0, size * 0.035f}, {size * 0.66f, size * 0.66f});
         backdrop(icon, c.art, Color::white);
     }
+}
+
+// On the menu in the column right of Play and the draw button; on the game-over panel either side of Restart.
+// The menu is never shown again after the first game over, so the panel is the way to them from then on.
+void shop(World& world, const Bind& bind) {
+    GameObject& menu = stretched(world, "shopBar", nullptr);
+    menu.addComponent<HideWhilePlaying>();
+    shopButtons(world, menu, {1, 0}, {-130, 400}, {-130, 215}, 150, bind);
+    if (GameObject* panel = world.findObject("gameOverUI panel"))
+        shopButtons(world, *panel, bottom, {-355, 150}, {355, 150}, 130, bind);
 }
 
 }  // namespace
@@ -179,5 +189,5 @@ void buildMainScreen(World& world) {
     menu(world, ui, bind);
     reviveOffer(world, ui, bind);
     gameOver(world, ui, bind);
-    shopBar(world, ui, bind);
+    shop(world, bind);
 }

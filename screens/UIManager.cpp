@@ -63,8 +63,11 @@ void UIManager::awake() {
     Instance = this;
 }
 
+// Destroyed at once by a newer screen, it never hears its disable hook: the subscription must not outlive it.
 void UIManager::onDestroy() {
     if (Instance.get() == this) Instance = {};
+    if (stateChanged_) GameManager::GameStateChanged.remove(stateChanged_);
+    stateChanged_ = 0;
 }
 
 void UIManager::onEnable() {
@@ -189,7 +192,6 @@ void UIManager::GameManager_GameStateChanged(GameState state) {
             show(topInfo, false);
             show(gameName, false);
             show(bestScoreTxt, true);
-            show(shopBar, false);
             break;
         case GameState::Revive:
             show(reviveUI, true);
@@ -215,5 +217,4 @@ void UIManager::ShowGameOverUI() {
         if (GameManager* game = GameManager::Instance.get()) image->texture = game->LoadedScrenshot();
     show(playBtn, false);
     show(restartBtn, true);
-    show(shopBar, true);
 }

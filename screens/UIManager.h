@@ -37,8 +37,6 @@ public:
     nf::ObjectHandle playBtn;
     nf::ObjectHandle restartBtn;
     nf::ObjectHandle topInfo;
-    // The Upgrade and Character buttons: offered on the menu and on the game-over panel, put away in a game.
-    nf::ObjectHandle shopBar;
     // The coin icon of the in-game display, where collected coins fly to.
     nf::Ref<nf::UiRect> coinImgTrans;
 

@@ -21,6 +21,7 @@ nlohmann::json dumpState(Runtime& runtime) {
     j["frame"] = runtime.clock.frame;
     j["time"] = runtime.clock.gameTime;
     j["scene"] = runtime.world.sceneName();
+    j["paused"] = runtime.clock.paused;
     if (GameManager* game = GameManager::Instance.get()) {
         j["gameState"] = gameStateName(game->GetGameState());
         j["fallingSpeed"] = game->currentBallFallingSpeed;
@@ -30,6 +31,13 @@ nlohmann::json dumpState(Runtime& runtime) {
         j["bestScore"] = score->BestScore;
     }
     j["activeBalls"] = runtime.world.countActive<BallController>();
+    std::vector<BallController*> balls;
+    runtime.world.findAll(balls);
+    j["balls"] = nlohmann::json::array();
+    for (const BallController* ball : balls) {
+        const Vec2 at = ball->transform().position();
+        j["balls"].push_back({{"x", at.x}, {"y", at.y}});
+    }
     j["activeBullets"] = runtime.world.countActive<BulletController>();
     j["activeItems"] = runtime.world.countActive<ItemController>();
     if (auto* coins = ZuvedeviRarav::CoinManager::Instance.get()) j["coins"] = coins->Coins();

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "content/UiParts.h"
 #include "engine/GameObject.h"
@@ -11,7 +13,9 @@
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiShortcut.h"
 #include "screens/HideWhilePlaying.h"
+#include "screens/PauseController.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -178,6 +182,59 @@ void shop(World& world, const Bind& bind) {
         shopButtons(world, *panel, bottom, {-355, 150}, {355, 150}, 130, bind);
 }
 
+// Its button sits in the in-game display's top-right corner; its panel covers the play field.
+void pause(World& world, UIManager& ui) {
+    auto& pc = world.create("PauseController").addComponent<PauseController>();
+    auto tap = [ui = nf::Ref<UIManager>(&ui), pc = nf::Ref<PauseController>(&pc)](void (PauseController::*handler)()) {
+        return [ui, pc, handler] {
+            if (UIManager* m = ui.get()) m->PlayButtonSound();
+            if (PauseController* p = pc.get()) (p->*handler)();
+        };
+    };
+    nf::UiButton& pauseButton = button(world, "pauseBtn", ui.gameplayUI.get(), {1, 1}, {-78, -78}, {110, 110},
+                                       "sprites/ui_pause.svg", Color::white, tap(&PauseController::PauseBtn));
+    pc.pauseBtn = pauseButton.gameObject().handle();
+
+    GameObject& panel = overlay(world, "pauseUI", {0, 860}, {760, 700}, "PAUSED", pc.pauseUI);
+    for (auto [name, art, face] : {std::tuple{"pauseSoundOnBtn", "sprites/ui_sound_on.svg", &pc.soundOnBtn},
+                                   std::tuple{"pauseSoundOffBtn", "sprites/ui_sound_off.svg", &pc.soundOffBtn}}) {
+        nf::UiButton& b = button(world, name, &panel, bottom, {0, 380}, {150, 150}, art, Color::white,
+                                 tap(&PauseController::ToggleSound));
+        *face = b.gameObject().handle();
+    }
+    wordButton(world, "resumeBtn", &panel, bottom, {0, 150}, {520, 170}, go, "RESUME", tap(&PauseController::ResumeBtn));
+}
+
+// Keys and gamepad buttons press the buttons they name wherever a tap could; the merge board stays a
+// thing of the pointer.
+void shortcuts(World& world) {
+    using nf::Key;
+    using nf::PadButton;
+    struct Shortcut {
+        const char* button;
+        std::vector<Key> keys;
+        std::vector<PadButton> padButtons;
+    };
+    const Shortcut table[] = {
+        {"playBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A, PadButton::Start}},
+        {"restartBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A, PadButton::Start}},
+        {"reviveBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A}},
+        {"skipBtn", {Key::Escape}, {PadButton::B}},
+        {"pauseBtn", {Key::Escape, Key::P}, {PadButton::Start}},
+        {"resumeBtn", {Key::Escape, Key::P, Key::Return, Key::KeypadEnter}, {PadButton::Start, PadButton::A}},
+        {"missileBtn", {Key::Num1}, {PadButton::X}},
+        {"bombBtn", {Key::Num2}, {PadButton::Y}},
+        {"laserBtn", {Key::Num3}, {PadButton::B}},
+    };
+    for (const Shortcut& s : table) {
+        GameObject* o = world.findObject(s.button);
+        if (!o) continue;
+        auto& shortcut = o->addComponent<nf::UiShortcut>();
+        shortcut.keys = s.keys;
+        shortcut.padButtons = s.padButtons;
+    }
+}
+
 }  // namespace
 
 void buildMainScreen(World& world) {
@@ -190,4 +247,6 @@ void buildMainScreen(World& world) {
     reviveOffer(world, ui, bind);
     gameOver(world, ui, bind);
     shop(world, bind);
+    pause(world, ui);
+    shortcuts(world);
 }

@@ -10,6 +10,7 @@
 #include "screens/CharacterManager.h"
 #include "services/CoinManager.h"
 #include "services/ScoreManager.h"
+#include "services/MuteKey.h"
 #include "services/SoundManager.h"
 
 namespace {
@@ -30,6 +31,7 @@ void buildLastingServices(nf::World& world) {
     world.create("ScoreManager").addComponent<ZuvedeviRarav::ScoreManager>();
     nf::GameObject& sound = world.create("SoundManager");
     sound.addComponent<nf::AudioSource>();
+    sound.addComponent<MuteKey>();  // before the service, which takes its whole object away when it is a copy
     sound.addComponent<ZuvedeviRarav::SoundManager>().LoadClips();
     world.create("ShareManager").addComponent<ZuvedeviRarav::ShareManager>();
     world.create("FacebookManager").addComponent<ZuvedeviRarav::FacebookManager>();

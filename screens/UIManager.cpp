@@ -61,6 +61,7 @@ nf::Vec2 cannonPosition() {
 void UIManager::awake() {
     if (UIManager* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
     Instance = this;
+    Published<CoinCounter>::publish(*this, gameObject());
 }
 
 // Destroyed at once by a newer screen, it never hears its disable hook: the subscription must not outlive it.

@@ -7,6 +7,7 @@
 #include "engine/ObjectHandle.h"
 #include "engine/Vec2.h"
 #include "gameplay/GameState.h"
+#include "items/ItemGame.h"
 
 namespace nf {
 class UiImage;
@@ -15,7 +16,7 @@ class UiRawImage;
 class UiRect;
 }  // namespace nf
 
-class UIManager : public nf::Behaviour<UIManager>, public RewardedVideoClient {
+class UIManager : public nf::Behaviour<UIManager>, public RewardedVideoClient, public CoinCounter {
 public:
     static inline nf::Ref<UIManager> Instance;
 
@@ -41,7 +42,7 @@ public:
     nf::Ref<nf::UiRect> coinImgTrans;
 
     // Where the coin icon sits, in world units.
-    nf::Vec2 GetCoinImgWorldPos() const;
+    nf::Vec2 GetCoinImgWorldPos() const override;
     void PlayButtonSound();
 
     // Button handlers.

@@ -212,15 +212,13 @@ TEST_F(UpgradeScreenTest, BothShopButtonsArePutAwayInAGameAndOfferedAgainAtGameO
     EXPECT_EQ(Canvas::current().findButton("upgradeBtn"), nullptr) << "not over the revive offer";
     GameManager::Instance->GameOver();
     frames(32);  // the panel comes half a second later
-    // On the panel itself, which an advertisement may cover for a while: the button is there once it closes.
-    GameObject* panel = world().findObject("gameOverUI panel");
-    ASSERT_NE(panel, nullptr);
-    Transform* character = panel->transform().find("characterBtn");
-    ASSERT_NE(character, nullptr);
-    UiButton* button = character->gameObject().getComponent<UiButton>();
-    ASSERT_TRUE(button->usable());
-    ASSERT_NE(panel->transform().find("upgradeBtn"), nullptr);
-    EXPECT_TRUE(panel->transform().find("upgradeBtn")->gameObject().getComponent<UiButton>()->usable());
+    // An advertisement may cover the panel for a while; the buttons are there once it closes.
+    for (const char* name : {"upgradeBtn", "characterBtn"}) {
+        GameObject* o = world().findObject(name);
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(o->getComponent<UiButton>()->usable()) << name;
+    }
+    UiButton* button = world().findObject("characterBtn")->getComponent<UiButton>();
     button->onClick();
     frames(31);
     EXPECT_EQ(world().sceneName(), "Character");

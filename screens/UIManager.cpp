@@ -84,7 +84,7 @@ void UIManager::onApplicationQuit() { ZuvedeviRarav::PendingRewardCoins::CreditA
 // Coins that a killed run granted but never counted are counted in now.
 void UIManager::start() {
     if (ZuvedeviRarav::PendingRewardCoins::Count() > 0) CountInReward(rewardShowDelay);
-    if (GameManager::isRestart) return;
+    if (GameManager::isRestart()) return;
     show(gameplayUI, false);
     show(reviveUI, false);
     show(rewardCoinsControl, false);

@@ -58,7 +58,7 @@ public:
     }
     // A fresh game scene, as a player who has never ended a game sees it.
     void reload() {
-        GameManager::isRestart = false;
+        GameManager::isRestart() = false;
         world().loadSceneNow("Gameplay");
         frames(1);
         withoutBoardVideos();

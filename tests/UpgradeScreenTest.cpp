@@ -33,12 +33,7 @@ class UpgradeScreenTest : public test::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        GameManager::isRestart = false;
         registerScenes(world());
-    }
-    void TearDown() override {
-        GameManager::isRestart = false;
-        RuntimeTest::TearDown();
     }
     // Enters the screen with these stored levels (or none) and balance.
     UpgradeController& enter(std::int64_t ss, std::int64_t bp, int coins) {

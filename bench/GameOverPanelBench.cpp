@@ -35,7 +35,6 @@ void measure(Runtime& runtime, const char* phase, int frames) {
 
 void GameOverPanel(benchmark::State& state) {
     for (auto _ : state) {
-        GameManager::isRestart = false;
         bench::BenchRuntime runtime("gameover");
         registerScenes(runtime->world);
         runtime->world.loadSceneNow("Gameplay");

@@ -61,8 +61,11 @@ void UIManager::awake() {
     Published<CoinCounter>::publish(*this, gameObject());
 }
 
+// Destroyed at once by a newer screen, it never hears its disable hook: the subscription must not outlive it.
 void UIManager::onDestroy() {
     if (Instance.get() == this) Instance = {};
+    if (stateChanged_) GameManager::GameStateChanged.remove(stateChanged_);
+    stateChanged_ = 0;
 }
 
 void UIManager::onEnable() {

@@ -10,6 +10,7 @@
 #include "merge/BoardDump.h"
 #include "merge/Config.h"
 #include "player/PlayerDump.h"
+#include "screens/MainScreenDump.h"
 #include "screens/ScreensDump.h"
 #include "services/CoinManager.h"
 #include "services/ScoreManager.h"
@@ -48,8 +49,9 @@ nlohmann::json dumpState(Runtime& runtime) {
     }
     describePlayer(j);
     describeScreens(j);
+    describeMainScreen(j);
     j["board"] = describeBoard();
-    j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT;
+    j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT();
     j["ads"] = describeAds();
     return j;
 }

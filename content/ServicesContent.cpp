@@ -9,6 +9,7 @@
 #include "items/ItemsManager.h"
 #include "screens/CharacterManager.h"
 #include "services/CoinManager.h"
+#include "services/DailyRewardManager.h"
 #include "services/ScoreManager.h"
 #include "services/MuteKey.h"
 #include "services/SoundManager.h"
@@ -46,6 +47,9 @@ void buildProgressServices(nf::World& world) {
 
     // The stock starts at one of each weapon (the default), a first taste of all three.
     activate(service<ItemsManager>(world, "ItemsManager"));
+
+    // The defaults: 50 to 100 coins every six hours.
+    activate(service<ZuvedeviRarav::DailyRewardManager>(world, "DailyRewardManager"));
 
     auto& characters = service<CharacterManager>(world, "CharacterManager");
     characters.characters = buildCharacterTemplates();

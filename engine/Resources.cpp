@@ -21,7 +21,11 @@ std::filesystem::path programFolder() {
 }  // namespace
 
 Resources& Resources::current() { return *g_current; }
-Resources::Resources() { g_current = this; }
+// The folder is settled, and named in the log, as the game starts rather than at its first asset.
+Resources::Resources() {
+    g_current = this;
+    assetsFolder();
+}
 Resources::~Resources() {
     if (g_current == this) g_current = nullptr;
 }

@@ -15,10 +15,10 @@ const std::uint32_t* row(const SDL_Surface& s, int y) {
     return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch);
 }
 
-// c * f / 255, rounded.
+// c * f / 255, rounded down as the renderer's modulation and the baked tints do.
 std::uint32_t scaled(std::uint32_t c, std::uint32_t f) {
-    const std::uint32_t x = c * f + 128;
-    return (x + (x >> 8)) >> 8;
+    const std::uint32_t x = c * f;
+    return (x + 1 + (x >> 8)) >> 8;
 }
 
 // Every channel, alpha included, times the tint's, as the renderer's colour and alpha modulation do.
@@ -37,7 +37,17 @@ std::uint32_t blend(std::uint32_t s, std::uint32_t d) {
     return 0xff000000 | rb | g << 8;
 }
 
-// The tinted blend over a run of pixels, four at a time where the processor can; a source step of 0 blends
+// The blend of the renderer's modulated copies: premultiplied, s * a / 255 + d * (255 - a) / 255, each
+// rounded down; the tinted path matches them to the step.
+std::uint32_t modulatedBlend(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    std::uint32_t out = 0xff000000;
+    for (int shift : {16, 8, 0})
+        out |= (scaled((s >> shift) & 0xff, a) + scaled((d >> shift) & 0xff, 255 - a)) << shift;
+    return out;
+}
+
+// The blend over a run of pixels, four at a time where the processor can; a source step of 0 blends
 // one colour.
 void blendRun(const std::uint32_t* source, int sourceStep, std::uint32_t* out, int count, std::uint32_t tint) {
     const bool tinted = tint != AlphaRuns::untinted;
@@ -46,16 +56,23 @@ void blendRun(const std::uint32_t* source, int sourceStep, std::uint32_t* out, i
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
     const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
     const __m128i factor = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
-    // x / 255, rounded, in every 16-bit lane.
-    auto divided = [&](__m128i x) {
-        x = _mm_add_epi16(x, half);
+    // x / 255 in every 16-bit lane, rounded to nearest, or down.
+    auto divided = [&](__m128i x, __m128i bias) {
+        x = _mm_add_epi16(x, bias);
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
     };
+    const __m128i one = _mm_set1_epi16(1);
+    auto alphaOf = [](__m128i s) {  // in all four 16-bit lanes of each pixel
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    };
     auto mix = [&](__m128i s, __m128i d) {
-        if (tinted) s = divided(_mm_mullo_epi16(s, factor));
-        // Alpha of each pixel in all four of its 16-bit lanes.
-        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        return divided(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+        if (!tinted) {
+            const __m128i a = alphaOf(s);
+            return divided(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), half);
+        }
+        s = divided(_mm_mullo_epi16(s, factor), one);
+        const __m128i a = alphaOf(s);
+        return _mm_add_epi16(divided(_mm_mullo_epi16(s, a), one), divided(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), one));
     };
     for (; i + 4 <= count; i += 4) {
         const __m128i s = sourceStep ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i))
@@ -68,7 +85,7 @@ void blendRun(const std::uint32_t* source, int sourceStep, std::uint32_t* out, i
 #endif
     for (; i < count; ++i) {
         const std::uint32_t s = source[i * sourceStep];
-        out[i] = blend(tinted ? modulated(s, tint) : s, out[i]);
+        out[i] = tinted ? modulatedBlend(modulated(s, tint), out[i]) : blend(s, out[i]);
     }
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SaveFolder.h"
+#include "platform/AdNetworkHost.h"
 
 namespace nf {
 
@@ -30,6 +31,7 @@ int runGame(const CommandLine& options) {
     ro.seed = options.seed.value_or(0);
     ro.development = options.dev;
 
+    ad::AdNetworkHost::nextSettings.fill = options.ads;
     Runtime runtime(ro);
     registerScenes(runtime.world);
     runtime.world.loadSceneNow(firstScene);

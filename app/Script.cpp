@@ -1,9 +1,13 @@
 #include "app/Script.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
 #include "app/Numbers.h"
+#include "engine/Gamepads.h"
+#include "engine/Keyboard.h"
+#include "engine/Screen.h"
 #include "gameplay/GameState.h"
 
 namespace nf {
@@ -32,6 +36,8 @@ constexpr Grammar grammar[] = {
     {"press", 1, "press NAME"},
     {"autoplay", 1, "autoplay on|off"},
     {"until", 2, "until STATE N"},
+    {"key", 1, "key NAME"},
+    {"gamepad", 2, "gamepad BUTTON|AXIS VALUE"},
 };
 
 }  // namespace
@@ -79,6 +85,24 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             c.kind = ScriptCommand::Kind::Until;
             c.button = w[1];
             c.count = *n;
+        } else if (w[0] == "key") {
+            auto key = Keyboard::fromName(w[1]);
+            if (!key) return fail("'" + w[1] + "' is not a key (Escape, Return, Left, A, 1, F11, ...)");
+            c.kind = ScriptCommand::Kind::Key;
+            c.code = int(*key);
+        } else if (w[0] == "gamepad") {
+            auto button = Gamepads::buttonFromName(w[1]);
+            auto axis = Gamepads::axisFromName(w[1]);
+            if (!button && !axis)
+                return fail("'" + w[1] + "' is not a gamepad button or axis (a, b, x, y, start, dpleft, leftx, ...)");
+            auto v = number(2);
+            if (!v || (button && *v != 0 && *v != 1) || (axis && (*v < -1 || *v > 1)))
+                return fail(std::string("a gamepad ") + (button ? "button is 0 or 1" : "axis is -1 to 1") + ", not '" +
+                            w[2] + "'");
+            c.kind = ScriptCommand::Kind::Gamepad;
+            c.axis = !button;
+            c.code = button ? int(*button) : int(*axis);
+            c.value = *v;
         } else if (w[0] == "press") {
             c.kind = ScriptCommand::Kind::Press;
             c.button = w[1];
@@ -88,6 +112,10 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             for (std::size_t i = 0; i < coordinates; ++i) {
                 auto n = number(i + 1);
                 if (!n) return fail("'" + w[i + 1] + "' is not a number");
+                // Also refuses nan and inf, which would poison every position computed from them.
+                const float side = i % 2 == 0 ? Screen::width : Screen::height;
+                if (!(*n >= 0 && *n <= side))
+                    return fail("'" + w[i + 1] + "' is off the 1080 x 1920 picture");
                 v[i] = *n;
             }
             c.kind = w[0] == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Drag;
@@ -95,7 +123,9 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             c.to = w[0] == "tap" ? c.from : Vec2{v[2], v[3]};
             if (c.kind == ScriptCommand::Kind::Drag) {
                 auto n = parseUnsigned(w[5]);
-                if (!n || *n == 0) return fail("a drag lasts a whole number of frames, at least 1, not '" + w[5] + "'");
+                // The press and the release add two frames, which must still fit the frame counter.
+                if (!n || *n == 0 || *n > UINT64_MAX - 2)
+                    return fail("a drag lasts a whole number of frames, at least 1, not '" + w[5] + "'");
                 c.count = *n;
             }
         }

@@ -1,46 +1,20 @@
 #include "content/GameplayScene.h"
 
-#include "ads/FacebookManager.h"
-#include "ads/ShareManager.h"
+#include "content/AdsContent.h"
 #include "content/MergeBoardContent.h"
 #include "content/PlayField.h"
 #include "content/PlayerContent.h"
+#include "content/SceneBasics.h"
 #include "content/ScreenContent.h"
 #include "content/ServicesContent.h"
 #include "content/Templates.h"
-#include "engine/AudioSource.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Physics.h"
-#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "gameplay/GameManager.h"
-#include "services/ScoreManager.h"
-#include "services/SoundManager.h"
 
 namespace {
-
-void camera(nf::World& world) {
-    nf::GameObject& o = world.create("Main Camera");
-    o.setTag("MainCamera");
-    o.addComponent<nf::Camera>().orthographicSize = PlayField::cameraSize;
-    nf::GameObject& backdrop = world.create("Backdrop");
-    auto& s = backdrop.addComponent<nf::SpriteRenderer>();
-    s.setArt("sprites/background.svg");
-    s.setSize({PlayField::cameraSize * 2 * 9 / 16, PlayField::cameraSize * 2});
-    s.sortingOrder = -100;
-}
-
-// Services live on from the first load of the scene; the copies later loads bring remove themselves.
-void services(nf::World& world) {
-    world.create("ScoreManager").addComponent<ZuvedeviRarav::ScoreManager>();
-    nf::GameObject& sound = world.create("SoundManager");
-    sound.addComponent<nf::AudioSource>();
-    sound.addComponent<ZuvedeviRarav::SoundManager>().LoadClips();
-    world.create("ShareManager").addComponent<ZuvedeviRarav::ShareManager>();
-    world.create("FacebookManager").addComponent<ZuvedeviRarav::FacebookManager>();
-}
 
 // Number rows, low to high: most balls take one to four hits, one in twenty-five is a tough one. The wave
 // fills a row of seven as fast as the falling makes room, so the average must stay near three for a few
@@ -56,7 +30,7 @@ const std::vector<BallNumberConfig> numberRows = {
 // the very first game, or one whose weapons are gone, starts with the pellet.
 std::vector<const nf::GameObject*> weaponsToStartWith() {
     std::vector<const nf::GameObject*> weapons;
-    for (const nf::ObjectHandle& weapon : GameManager::lastGameWeapons)
+    for (const nf::ObjectHandle& weapon : GameManager::lastGameWeapons())
         if (const nf::GameObject* w = weapon.get()) weapons.push_back(w);
     if (weapons.empty()) weapons.push_back(gameTemplate("Prefabs/Bullet/Pellet"));
     return weapons;
@@ -74,7 +48,7 @@ void gameManager(nf::World& world) {
     // every six seconds or so: often enough to plan with, rare enough to treasure.
     g.boostUpFrequency = 0.03f;
     g.ballPrefab = gameTemplate("Prefabs/Ball");
-    g.bulletPrefabs = weaponsToStartWith();
+    g.SetBulletPrefabs(weaponsToStartWith());
     g.bulletExplodePrefab = gameTemplate("Prefabs/BulletExplode");
     g.ballExplodeParticlePrefab = gameTemplate("Prefabs/BallExplode");
     g.coinPrefab = gameTemplate("Prefabs/Coin");
@@ -101,11 +75,11 @@ void layers() {
 void buildGameplayScene(nf::World& world) {
     buildTemplates();
     layers();
-    camera(world);
-    services(world);
-    buildProgressServices(world);
+    buildCamera(world, PlayField::cameraSize);
+    buildLastingServices(world);
     buildPlayer(world);
     gameManager(world);
     buildMergeBoard(world);
     buildMainScreen(world);  // after the board: it takes the board's draw button
+    buildAds(world);
 }

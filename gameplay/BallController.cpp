@@ -10,7 +10,7 @@
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
 #include "gameplay/GameManager.h"
-#include "player/PlayerController.h"
+#include "gameplay/Cannon.h"
 #include "services/ScoreManager.h"
 #include "services/SoundManager.h"
 #include "ads/ShareManager.h"
@@ -23,6 +23,7 @@ void BallController::awake() { numberText_ = gameObject().getComponentInChildren
 
 void BallController::MoveBall() {
     if (!spRender) spRender = getComponent<nf::SpriteRenderer>();
+    explodedByContactInFrame_ = 0;
     Show(number);
     startRoutine(MoveDown());
 }
@@ -56,7 +57,7 @@ nf::Routine BallController::MoveDown() {
                 isVisible = true;
         }
         // No cannon, no line to get past.
-        if (PlayerController* player = PlayerController::Instance.get(); player && at.y + 2 * h < player->limitBottom) {
+        if (const Cannon* cannon = Published<Cannon>::get(); cannon && at.y + 2 * h < cannon->BottomLine()) {
             startRoutine(SetGameOver());
             co_return;
         }
@@ -81,6 +82,10 @@ int BallController::ShownNumber() const {
     return n;
 }
 
+bool BallController::WasVisibleWhenContactsBegan() const {
+    return isVisible || (explodedByContactInFrame_ != 0 && explodedByContactInFrame_ == nf::Time::frameCount());
+}
+
 void BallController::onTriggerEnter(nf::Collider& other) {
     if (!isVisible) return;
     GameManager* game = GameManager::Instance.get();
@@ -99,6 +104,7 @@ void BallController::onTriggerEnter(nf::Collider& other) {
         return;
     }
     nf::Vec2 at = transform().position();
+    explodedByContactInFrame_ = nf::Time::frameCount();
     DisableObject();
     if (game) game->CreateBoostUp(at);
 }

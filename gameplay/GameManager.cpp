@@ -14,9 +14,10 @@
 #include "engine/World.h"
 #include "gameplay/BallController.h"
 #include "gameplay/BulletController.h"
+#include "gameplay/Cannon.h"
 #include "items/BoostUpController.h"
 #include "items/ItemController.h"
-#include "player/DataController.h"
+#include "services/DataController.h"
 #include "services/ScoreManager.h"
 #include "services/SoundManager.h"
 
@@ -29,6 +30,7 @@ using ZuvedeviRarav::SoundManager;
 void GameManager::awake() {
     if (GameManager* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
     Instance = this;
+    Published<ItemGame>::publish(*this, gameObject());
     EventManager::Init();
     balls_.prefab = ballPrefab;
     bulletExplodes_.prefab = bulletExplodePrefab;
@@ -86,15 +88,16 @@ void GameManager::PrepareGame() {
     bombControl = make(bombPrefab);
     laserControl = make(laserPrefab);
 
-    if (isRestart) PlayingGame();
+    if (isRestart()) PlayingGame();
 }
 
 void GameManager::PlayingGame() {
     SetGameState(GameState::Playing);
     gameState = GameState::Playing;
-    lastGameWeapons.clear();
+    std::vector<nf::ObjectHandle>& kept = lastGameWeapons();
+    kept.clear();
     for (const nf::GameObject* weapon : bulletPrefabs)
-        if (weapon) lastGameWeapons.push_back(weapon->handle());
+        if (weapon) kept.push_back(weapon->handle());
     startRoutine(CreateBalls());
     startRoutine(IncreaseBallFallingSpeed());
 }
@@ -108,7 +111,7 @@ void GameManager::Revive() {
 void GameManager::GameOver() {
     SetGameState(GameState::GameOver);
     gameState = GameState::GameOver;
-    isRestart = true;
+    isRestart() = true;
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->gameOver, true, 1);
 }
 
@@ -258,6 +261,20 @@ void GameManager::FireBullet(int bulletIndex, nf::Vec2 position, nf::Vec2 moving
     bullet->movingSpeed = DataController::GetBulletSpeed();
     bullet->gameObject().setActive(true);
     bullet->MoveBullet();
+}
+
+float GameManager::BoostUpSpeed(BoostUpType type) const {
+    switch (type) {
+        case BoostUpType::MISSILE: return missileMovingSpeed;
+        case BoostUpType::BOMB: return bombMovingSpeed;
+        case BoostUpType::LASER: return laserMovingSpeed;
+    }
+    return 0;
+}
+
+std::optional<float> GameManager::BottomLine() const {
+    const Cannon* cannon = Published<Cannon>::get();
+    return cannon ? std::optional<float>(cannon->BottomLine()) : std::nullopt;
 }
 
 nf::Routine GameManager::PlayEffectFor(nf::Ref<nf::ParticleSystem> effect) {

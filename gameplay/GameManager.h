@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Session.h"
 #include "core/StaticEvent.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
@@ -14,21 +15,23 @@
 #include "engine/Texture.h"
 #include "gameplay/BallNumberConfig.h"
 #include "gameplay/GameState.h"
+#include "gameplay/LastGame.h"
 #include "gameplay/ObjectPool.h"
+#include "items/ItemGame.h"
 
 class BallController;
 class BoostUpController;
 class BulletController;
 class ItemController;
 
-class GameManager : public nf::Behaviour<GameManager> {
+class GameManager : public nf::Behaviour<GameManager>, public ItemGame {
 public:
     static inline nf::Ref<GameManager> Instance;
     static inline StaticEvent<GameState> GameStateChanged;
     // Set by the first game over; from then on every load of the game scene starts playing at once.
-    static inline bool isRestart = false;
+    static bool& isRestart() { return Session::get<LastGame>().isRestart; }
     // The weapons of the latest game that was played, so that a game restarted without the menu keeps them.
-    static inline std::vector<nf::ObjectHandle> lastGameWeapons;
+    static std::vector<nf::ObjectHandle>& lastGameWeapons() { return Session::get<LastGame>().weapons; }
 
     // Tuning.
     float minBallScale = 0.3f;
@@ -53,7 +56,6 @@ public:
 
     // Templates, set by the scene.
     const nf::GameObject* ballPrefab = nullptr;
-    std::vector<const nf::GameObject*> bulletPrefabs;
     const nf::GameObject* bulletExplodePrefab = nullptr;
     const nf::GameObject* ballExplodeParticlePrefab = nullptr;
     const nf::GameObject* coinPrefab = nullptr;
@@ -65,7 +67,11 @@ public:
     const nf::GameObject* bombPrefab = nullptr;
     const nf::GameObject* laserPrefab = nullptr;
 
-    std::vector<const nf::GameObject*>& BulletPrefabs() { return bulletPrefabs; }
+    // The weapons this game fires, indexed by bullet type. They flow one way: the scene gives the first list,
+    // the merge board's pieces replace it when a game is started from the menu ("ConfigBullet"), and each game
+    // played leaves its list in lastGameWeapons() for a restarted one.
+    const std::vector<const nf::GameObject*>& BulletPrefabs() const { return bulletPrefabs; }
+    void SetBulletPrefabs(std::vector<const nf::GameObject*> weapons) { bulletPrefabs = std::move(weapons); }
 
     // Run-time state.
     bool IsContinue() const { return isContinue; }
@@ -100,7 +106,10 @@ public:
     ItemController* GetBombItem();
     ItemController* GetLaserItem();
 
-    void FireBullet(int bulletIndex, nf::Vec2 position, nf::Vec2 movingDirection);
+    void FireBullet(int bulletIndex, nf::Vec2 position, nf::Vec2 movingDirection) override;
+    bool IsReviving() const override { return gameState == GameState::Revive; }
+    float BoostUpSpeed(BoostUpType type) const override;
+    std::optional<float> BottomLine() const override;
     void PlayBulletExplore(nf::Vec2 position, nf::Vec2 lookdir);
     void PlayBallExplode(nf::Vec2 position);
     // A destroyed ball may drop extra guns or a boost-up pick-up where it was.
@@ -129,6 +138,7 @@ private:
     bool SpotTaken(nf::Vec2 at, float radius) const;
     void RaiseFallingSpeed();
 
+    std::vector<const nf::GameObject*> bulletPrefabs;
     GameState gameState = GameState::GameOver;
     bool isContinue = false;
     // The difficulty ramp raises the speed once per multiple of the period the score reaches.

@@ -19,7 +19,7 @@
 #include "merge/Item.h"
 #include "merge/Slot.h"
 #include "merge/Utils.h"
-#include "screens/CharacterManager.h"
+#include "player/Wardrobe.h"
 
 namespace {
 
@@ -34,6 +34,7 @@ float within(float value, float low, float high) { return std::max(low, std::min
 void PlayerController::awake() {
     if (PlayerController* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
     Instance = this;
+    Published<Cannon>::publish(*this, gameObject());
 }
 
 void PlayerController::onEnable() {
@@ -85,7 +86,7 @@ void PlayerController::PlayerPrepare() {
 }
 
 void PlayerController::DressAsSelectedCharacter() {
-    CharacterManager* characters = CharacterManager::Instance.get();
+    const Wardrobe* characters = Published<Wardrobe>::get();
     const nf::GameObject* character = characters ? characters->SelectedCharacter() : nullptr;
     if (!character) return;
     if (const auto* look = character->getComponent<nf::SpriteRenderer>()) WearLook(*look);
@@ -112,9 +113,7 @@ void PlayerController::WearLook(const nf::SpriteRenderer& look) {
 
 void PlayerController::PlayerLiving() {
     SetPlayerState(PlayerState::Living);
-    // Extra guns do not outlast a revive: a period left over from before it must not cut short one won after it.
-    stopRoutine(extraGuns_);
-    gunCount = 1;
+    EndExtraGuns();
     ShowBody(true);
     stopRoutine(volleys_);
     volleys_ = startRoutine(FireBullets());
@@ -122,7 +121,14 @@ void PlayerController::PlayerLiving() {
 
 void PlayerController::PlayerDie() {
     SetPlayerState(PlayerState::Die);
+    EndExtraGuns();
     ShowBody(false);
+}
+
+// Extra guns do not outlast a revive: a period left over from before it must not cut short one won after it.
+void PlayerController::EndExtraGuns() {
+    stopRoutine(extraGuns_);
+    gunCount = 1;
 }
 
 void PlayerController::ShowBody(bool shown) {
@@ -153,10 +159,19 @@ void PlayerController::Drag() {
         firstPos = camera->screenToWorld(input.pointerPosition());
     } else if (input.pointerHeld() && allowMove) {
         nf::Vec2 p = camera->screenToWorld(input.pointerPosition());
-        nf::Vec2 at = transform().position() + (p - firstPos);
-        transform().setPosition({within(at.x, limitLeft, limitRight), within(at.y, limitBottom, limitTop)});
+        MoveWithinLimits(transform().position() + (p - firstPos));
         firstPos = p;
     }
+}
+
+void PlayerController::MoveWithinLimits(nf::Vec2 to) {
+    transform().setPosition({within(to.x, limitLeft, limitRight), within(to.y, limitBottom, limitTop)});
+}
+
+void PlayerController::SteerBy(nf::Vec2 delta) {
+    const GameManager* game = GameManager::Instance.get();
+    if (!game || game->GetGameState() != GameState::Playing) return;
+    MoveWithinLimits(transform().position() + delta);
 }
 
 // ---- volleys -------------------------------------------------------------------------------------
@@ -238,20 +253,20 @@ void PlayerController::OnEvent(const std::string&, const EventData& data) {
 }
 
 // Bullet type 0 is the weapon of the first occupied cell in cell order, type 1 that of the second, and so on.
+// The board is the one owner of which weapons there are; the game only receives the list.
 void PlayerController::ConfigBullet() {
     GameManager* game = GameManager::Instance.get();
     if (!game) return;
-    std::vector<const nf::GameObject*>& bullets = game->BulletPrefabs();
-    bullets.clear();
-    GameController* board = GameController::instance.get();
-    if (!board) return;
-    for (const auto& [id, cell] : board->SlotDictionary()) {
-        const Slot* slot = cell.get();
-        if (!slot || slot->state == SlotState::Empty) continue;
-        nf::Log::dev(std::to_string(slot->index) + "->" + std::to_string(slot->id));
-        const Item* piece = slot->currentItem.get();
-        // A piece outside the catalogue has been reported by the lookup; it fires nothing rather than a gap.
-        if (const nf::GameObject* bullet = piece ? Utils::GetObjById(piece->index, piece->id) : nullptr)
-            bullets.push_back(bullet);
-    }
+    std::vector<const nf::GameObject*> bullets;
+    if (const GameController* board = GameController::instance.get())
+        for (const auto& [id, cell] : board->SlotDictionary()) {
+            const Slot* slot = cell.get();
+            if (!slot || slot->state == SlotState::Empty) continue;
+            nf::Log::info(std::to_string(slot->index) + "->" + std::to_string(slot->id));
+            const Item* piece = slot->currentItem.get();
+            // A piece outside the catalogue has been reported by the lookup; it fires nothing rather than a gap.
+            if (const nf::GameObject* bullet = piece ? Utils::GetObjById(piece->index, piece->id) : nullptr)
+                bullets.push_back(bullet);
+        }
+    game->SetBulletPrefabs(std::move(bullets));
 }

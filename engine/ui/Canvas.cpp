@@ -11,6 +11,7 @@
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiShortcut.h"
 
 namespace nf {
 
@@ -74,7 +75,7 @@ void Canvas::runQueuedClicks() {
     // Clicks asked for by these handlers wait for the next frame.
     clicking_.swap(clicks_);
     for (const Ref<UiButton>& ref : clicking_)
-        if (UiButton* b = ref.get(); b && b->usable()) b->click();
+        if (UiButton* b = ref.get(); b && b->usable() && reachable(*b)) b->click();
     clicking_.clear();
 }
 
@@ -98,12 +99,42 @@ void Canvas::routePointer(const Input& input) {
     if (under == pressed && pressed->usable()) pressed->click();
 }
 
+bool Canvas::tapReaches(UiButton& button) const {
+    const UiRect* rect = button.gameObject().getComponent<UiRect>();
+    return rect && buttonOf(hitAt(rect->screenRect().center())) == &button;
+}
+
+void Canvas::routeShortcuts(const Keyboard& keyboard, const Gamepads& pads) {
+    if (!keyboard.anyPressed() && !pads.anyPressed()) return;
+    World* world = World::currentOrNull();
+    if (!world) return;
+    // Decided before any handler runs: a button that a handler shows (Resume, shown by Pause) waits for the
+    // next press of the key, as a finger would.
+    shortcuts_.clear();
+    world->findAll(shortcuts_);
+    shortcutClicks_.clear();
+    for (UiShortcut* s : shortcuts_)
+        if (UiButton* b = s->getComponent<UiButton>(); b && b->usable() && s->pressedNow(keyboard, pads) && reachable(*b) &&
+            tapReaches(*b))
+            shortcutClicks_.push_back(b);
+    for (const Ref<UiButton>& ref : shortcutClicks_)
+        if (UiButton* b = ref.get(); b && b->usable()) b->click();
+}
+
 UiButton* Canvas::findButton(std::string_view objectName) {
     buttons_.clear();
     if (World* world = World::currentOrNull()) world->findAll(buttons_);
     for (UiButton* b : buttons_)
-        if (b->usable() && b->gameObject().name() == objectName) return b;
+        if (b->usable() && b->gameObject().name() == objectName && reachable(*b)) return b;
     return nullptr;
+}
+
+bool Canvas::reachable(const UiButton& button) const {
+    const GameObject* modal = modal_.get();
+    if (!modal || !modal->activeInHierarchy()) return true;
+    for (const Transform* t = &button.gameObject().transform(); t; t = t->parent())
+        if (&t->gameObject() == modal) return true;
+    return false;
 }
 
 void Canvas::click(UiButton& button) { clicks_.push_back(&button); }

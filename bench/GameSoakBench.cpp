@@ -67,7 +67,6 @@ BENCHMARK(GameSoakWithAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 // frame's cost, the blits beside the renderer's own blend.
 void GameDrawnEveryFrame(benchmark::State& state) {
     for (auto _ : state) {
-        GameManager::isRestart = false;
         bench::BenchRuntime runtime("drawn");
         registerScenes(runtime->world);
         runtime->world.loadSceneNow("Gameplay");

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -121,8 +123,13 @@ void CharacterScroller::ShowCopy(const DisplayCopy& copy) {
     if (!info) return;
     nf::Transform& t = info->transform();
     t.setPosition({copy.position.x, copy.position.y + copy.z * liftPerDepth});
-    t.setLocalScale(copy.scale);
-    if (nf::SpriteRenderer* sprite = spriteOf(copy)) sprite->sortingOrder = copy.z > 0 ? frontOrder : rowOrder;
+    // Turned edge-on the picture narrows to nothing; turned past that it shows its other side, mirrored.
+    const float facing = std::cos(copy.yaw * std::numbers::pi_v<float> / 180);
+    t.setLocalScale({copy.scale.x * std::fabs(facing), copy.scale.y});
+    if (nf::SpriteRenderer* sprite = spriteOf(copy)) {
+        sprite->sortingOrder = copy.z > 0 ? frontOrder : rowOrder;
+        sprite->flipX = facing < 0;
+    }
 }
 
 void CharacterScroller::MoveRow(float dx) {
@@ -171,6 +178,7 @@ void CharacterScroller::FollowPointer() {
         // time since that point (paused) there is no speed to move by.
         if (dx >= thresholdX && currentTime > firstTime) {
             isMoving = true;
+            if (isCurrentCharRotating) StopRotation(true);
             stopRoutine(snapping_);
             const float direction = firstPos.x - currentPos.x >= 0 ? -1.0f : 1.0f;
             const float speed = dx / float(currentTime - firstTime);
@@ -179,6 +187,8 @@ void CharacterScroller::FollowPointer() {
             firstTime = currentTime;
         }
     }
+    if (input.pointerReleased() && !isMoving && !pressOnInterface_ && TappedCentredCharacter(input.pointerPosition()))
+        StartRotation();
     if (input.pointerReleased() && isMoving) {
         isMoving = false;
         lastCurrentCharacter = currentCharacter;
@@ -233,6 +243,58 @@ nf::Routine CharacterScroller::Snap(float distance) {
         moved += step;
         co_await nf::nextFrame();
     }
+}
+
+// ---- the turn -----------------------------------------------------------------------------------
+
+bool CharacterScroller::TappedCentredCharacter(nf::Vec2 screenPoint) const {
+    const nf::Camera* camera = nf::Camera::main();
+    if (currentCharacter < 0 || !camera) return false;
+    const nf::SpriteRenderer* sprite = spriteOf(listCharacter[std::size_t(currentCharacter)]);
+    return sprite && sprite->bounds().contains(camera->screenToWorld(screenPoint));
+}
+
+void CharacterScroller::StartRotation() {
+    if (currentCharacter < 0) return;
+    stopRoutine(rotateCR);
+    // Another copy caught turning back faces the player at once rather than stay half turned.
+    if (rotating_ >= 0 && rotating_ != currentCharacter) {
+        listCharacter[std::size_t(rotating_)].yaw = 0;
+        ShowCopy(listCharacter[std::size_t(rotating_)]);
+    }
+    rotating_ = currentCharacter;
+    isCurrentCharRotating = true;
+    rotateCR = startRoutine(Rotate(currentCharacter));
+}
+
+void CharacterScroller::StopRotation(bool reset) {
+    stopRoutine(rotateCR);
+    isCurrentCharRotating = false;
+    if (reset && rotating_ >= 0) rotateCR = startRoutine(ResetRotation(rotating_));
+}
+
+nf::Routine CharacterScroller::Rotate(int index) {
+    DisplayCopy& copy = listCharacter[std::size_t(index)];
+    while (true) {
+        copy.yaw = std::fmod(copy.yaw + rotatingSpeed * nf::Time::deltaTime(), 360.0f);
+        ShowCopy(copy);
+        co_await nf::nextFrame();
+    }
+}
+
+// Back the way it came, from where the turn stood within one round, at 180 degrees a second.
+nf::Routine CharacterScroller::ResetRotation(int index) {
+    DisplayCopy& copy = listCharacter[std::size_t(index)];
+    float start = std::fmod(copy.yaw, 360.0f);
+    if (start < 0) start += 360;
+    const float duration = start / 180;
+    for (float t = 0; t < duration; t += nf::Time::deltaTime()) {
+        copy.yaw = start * (1 - t / duration);
+        ShowCopy(copy);
+        co_await nf::nextFrame();
+    }
+    copy.yaw = 0;
+    ShowCopy(copy);
 }
 
 // ---- buttons -------------------------------------------------------------------------------------

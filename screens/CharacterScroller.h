@@ -7,6 +7,8 @@
 // - On release the nearest copy (the lower index on a tie) slides to the centre at constant speed and lands
 //   exactly there; a new drag or a new snap stops the one running.
 // - The row is flat: a copy's depth (movingAmount at the centre) is drawn as a lift and in front of the rest.
+// - A tap on the centred character turns it about its upright axis, drawn as a narrowing and a mirroring
+//   picture, until the next drag turns it back.
 // - An empty list of characters leaves an empty row with only Back offered.
 #pragma once
 #include <vector>
@@ -31,6 +33,7 @@ public:
         nf::Vec2 position;
         float z = 0;
         nf::Vec2 scale{1, 1};
+        float yaw = 0;  // degrees turned about the upright axis
     };
 
     static inline nf::Ref<CharacterScroller> Instance;
@@ -41,6 +44,8 @@ public:
     float movingAmount = 2.0f;
     // Screen pixels the pointer must move sideways before the row follows.
     float thresholdX = 5.0f;
+    // Degrees a second of the centred character's turn.
+    float rotatingSpeed = 50.0f;
     float snappingTime = 0.3f;
     // Drag sensitivity, 0.1 to 1.
     float scrollingSpeed = 0.25f;
@@ -64,6 +69,7 @@ public:
     // Index of the centred copy, or -1 with no characters.
     int CurrentCharacter() const { return currentCharacter; }
     bool Snapping() const;
+    bool IsCurrentCharRotating() const { return isCurrentCharRotating; }
 
     // Button handlers.
     void UnlockBtn();
@@ -74,6 +80,10 @@ public:
     void MoveAndScaleCharacter(DisplayCopy& copy, float dx);
     // The copy nearest the centre; the earlier one when two are as near. -1 with no copies.
     int GetNearestCharacter() const;
+    // Turns the centred copy without end, replacing any turn (or turning back) under way.
+    void StartRotation();
+    // Ends the turn; with reset the copy turns back to facing the player at 180 degrees a second.
+    void StopRotation(bool reset);
 
     void awake() override;
     void start() override;
@@ -87,6 +97,9 @@ private:
     void ShowOffer();
     void StartSnap(float distance);
     nf::Routine Snap(float distance);
+    bool TappedCentredCharacter(nf::Vec2 screenPoint) const;
+    nf::Routine Rotate(int index);
+    nf::Routine ResetRotation(int index);
 
     std::vector<DisplayCopy> listCharacter;
     int currentCharacter = -1;
@@ -99,4 +112,8 @@ private:
     // The current press began on a button or a panel: it is theirs, not the row's.
     bool pressOnInterface_ = false;
     nf::RoutineHandle snapping_;
+    bool isCurrentCharRotating = false;
+    // The turn or the turning back under way, and the copy it turns (-1 for none).
+    nf::RoutineHandle rotateCR;
+    int rotating_ = -1;
 };

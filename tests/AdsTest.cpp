@@ -10,7 +10,6 @@
 #include "ads/AdsManager.h"
 #include "ads/ExampleAds.h"
 #include "core/EventManager.h"
-#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "merge/Config.h"
@@ -39,7 +38,7 @@ public:
     }
     void TearDown() override {
         ad::AdNetworkHost::nextSettings = {};
-        Time::setTimeScale(1);
+        runtime->clock.paused = false;
         GameplayTest::TearDown();
     }
 
@@ -287,7 +286,7 @@ TEST_F(AdsTest, TheWatchdogEndsAStalledReviveAfterThirtySecondsOfRealTimeEvenWhi
     ASSERT_TRUE(pressIfShown("reviveBtn"));
     ASSERT_TRUE(until([&] { return videoShowing(); }, 120));
     glue().DisposeAds();
-    Time::setTimeScale(0);
+    runtime->clock.paused = true;
     const double pressedAt = runtime->clock.realTime;
     ASSERT_TRUE(until([&] { return game().GetGameState() != GameState::Revive; }, 60 * 40));
     EXPECT_NEAR(runtime->clock.realTime - pressedAt, 30 - 1.5, 0.05) << "thirty seconds from the press";

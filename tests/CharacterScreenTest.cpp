@@ -227,6 +227,44 @@ TEST_F(CharacterScreenTest, APressThatStartsOnAButtonDoesNotMoveTheRow) {
     EXPECT_FALSE(scroller().Snapping());
 }
 
+TEST_F(CharacterScreenTest, ATapTurnsTheCentredCharacterAndTheNextDragTurnsItBack) {
+    CharacterScroller& s = enter(0);
+    const Transform& chick = copy(0).info->transform();
+    auto tap = [&](Vec2 at) {
+        runtime->input.inject({PointerEvent::Kind::Press, at});
+        frames(1);
+        runtime->input.inject({PointerEvent::Kind::Release, at});
+        frames(1);
+    };
+    tap({150, 1312});  // beside it
+    EXPECT_FALSE(s.IsCurrentCharRotating());
+    tap({540, 1312});  // on it
+    ASSERT_TRUE(s.IsCurrentCharRotating());
+    frames(29);  // 30 frames of turning at 50 degrees a second
+    EXPECT_NEAR(copy(0).yaw, 25, 0.01);
+    EXPECT_NEAR(chick.localScale().x, 1.5f * std::cos(25 * 3.14159265f / 180), 1e-4) << "narrowed";
+    EXPECT_FLOAT_EQ(chick.localScale().y, 1.5f);
+    frames(90);  // 100 degrees: past edge-on, the other side shows
+    EXPECT_TRUE(copy(0).info->getComponent<SpriteRenderer>()->flipX);
+
+    using K = PointerEvent::Kind;
+    runtime->input.inject({K::Press, {540, 1312}});
+    frames(1);
+    runtime->input.inject({K::Move, {520, 1312}});
+    frames(1);
+    EXPECT_FALSE(s.IsCurrentCharRotating());
+    const float turnedBack = copy(0).yaw;
+    frames(20);  // 100 degrees back at 180 a second: a little over half a second
+    EXPECT_LT(copy(0).yaw, turnedBack);
+    EXPECT_GT(copy(0).yaw, 0.0f);
+    frames(20);
+    EXPECT_EQ(copy(0).yaw, 0.0f);
+    EXPECT_FALSE(copy(0).info->getComponent<SpriteRenderer>()->flipX);
+    EXPECT_FLOAT_EQ(chick.localScale().x, copy(0).scale.x) << "facing the player again";
+    runtime->input.inject({K::Release, {520, 1312}});
+    frames(1);
+}
+
 struct OfferCase {
     const char* name;
     int coins;

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/GameManager.h"
+#include "merge/Config.h"
 #include "player/PlayerController.h"
 #include "services/ScoreManager.h"
 #include "tests/TestRuntime.h"
@@ -16,6 +17,7 @@ protected:
         RuntimeTest::SetUp();
         GameManager::isRestart = false;
         GameManager::lastGameWeapons.clear();
+        Config::CLICK_GET_WEAPON_COUNT = 0;  // a fresh run has drawn nothing, so no board video is due
         registerScenes(world());
         world().loadSceneNow("Gameplay");
         frames(1);  // first-frame hooks: the game prepares itself

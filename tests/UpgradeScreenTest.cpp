@@ -12,10 +12,11 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
 #include "gameplay/GameManager.h"
-#include "player/DataController.h"
+#include "merge/GameController.h"
 #include "screens/UpgradeController.h"
 #include "screens/UpgradePrice.h"
 #include "services/CoinManager.h"
+#include "services/DataController.h"
 #include "services/SoundManager.h"
 #include "tests/TestRuntime.h"
 
@@ -169,6 +170,25 @@ TEST_F(UpgradeScreenTest, TheMenuButtonOpensTheScreenHalfASecondLater) {
     EXPECT_EQ(world().sceneName(), "Gameplay");
     frames(4);
     EXPECT_EQ(world().sceneName(), "Upgrade");
+}
+
+TEST_F(UpgradeScreenTest, BothShopButtonsArePutAwayInAGameAndOfferedAgainAtGameOver) {
+    world().loadSceneNow("Gameplay");
+    frames(1);
+    EXPECT_NE(Canvas::current().findButton("characterBtn"), nullptr) << "on the menu";
+    GameController::instance->PlaceRandomItem();
+    frames(1);
+    press("playBtn");
+    EXPECT_EQ(Canvas::current().findButton("upgradeBtn"), nullptr);
+    EXPECT_EQ(Canvas::current().findButton("characterBtn"), nullptr);
+    GameManager::Instance->Revive();
+    frames(1);
+    EXPECT_EQ(Canvas::current().findButton("upgradeBtn"), nullptr) << "not over the revive offer";
+    GameManager::Instance->GameOver();
+    frames(32);  // the panel comes half a second later
+    press("characterBtn");
+    frames(31);
+    EXPECT_EQ(world().sceneName(), "Character");
 }
 
 }  // namespace

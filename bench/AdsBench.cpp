@@ -13,7 +13,6 @@
 #include "content/Scenes.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "gameplay/GameManager.h"
 #include "platform/AdNetworkHost.h"
 
 namespace nf {
@@ -45,7 +44,6 @@ Measured measureHost(Runtime& runtime, int frames) {
 
 void AdNetworkFrame(benchmark::State& state) {
     for (auto _ : state) {
-        GameManager::isRestart = false;
         bench::BenchRuntime runtime("ads");
         registerScenes(runtime->world);
         runtime->world.loadSceneNow("Gameplay");

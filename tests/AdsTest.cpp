@@ -32,7 +32,6 @@ public:
     using GameplayTest::game;
 
     void SetUp() override {
-        Config::CLICK_GET_WEAPON_COUNT = 0;
         GameplayTest::SetUp();
         frames(40);  // the network has started
     }
@@ -53,7 +52,7 @@ public:
         reload();
     }
     void reload() {
-        GameManager::isRestart = false;
+        GameManager::isRestart() = false;
         world().loadSceneNow("Gameplay");
         frames(40);
     }
@@ -198,12 +197,12 @@ TEST_F(AdsTest, TheBannerSizeFollowsTheScreensDensity) {
 TEST_F(AdsTest, TheVideoCardTakesEveryPressAwayFromTheGame) {
     glue().LoadRewardAd();
     ASSERT_TRUE(until([&] { return videoShowing(); }, 60));
-    const int draws = Config::CLICK_GET_WEAPON_COUNT;
+    const int draws = Config::CLICK_GET_WEAPON_COUNT();
     EXPECT_EQ(test::playScript(*runtime, "press getWeaponBtn\n"),
               "line 1: no shown, usable button named getWeaponBtn");
     EXPECT_EQ(test::playScript(*runtime, "tap 540 700\ntap 540 1200\n"), "");
     EXPECT_TRUE(Canvas::current().pressStartedOnUi()) << "the card, not the board, took the tap";
-    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT, draws);
+    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT(), draws);
     EXPECT_EQ(test::playScript(*runtime, "frames 120\npress adSkipBtn\n"), "");
     EXPECT_FALSE(videoShowing());
     EXPECT_EQ(test::playScript(*runtime, "press getWeaponBtn\n"), "") << "the board is back";

@@ -4,7 +4,6 @@
 #include "engine/GameObject.h"
 #include "gameplay/BulletController.h"
 #include "gameplay/GameManager.h"
-#include "merge/Config.h"
 #include "player/PlayerController.h"
 #include "services/ScoreManager.h"
 #include "tests/TestRuntime.h"
@@ -15,16 +14,9 @@ class GameplayTest : public RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        GameManager::isRestart = false;
-        GameManager::lastGameWeapons.clear();
-        Config::CLICK_GET_WEAPON_COUNT = 0;  // a fresh run has drawn nothing, so no board video is due
         registerScenes(world());
         world().loadSceneNow("Gameplay");
         frames(1);  // first-frame hooks: the game prepares itself
-    }
-    void TearDown() override {
-        GameManager::isRestart = false;
-        RuntimeTest::TearDown();
     }
     GameManager& game() { return *GameManager::Instance; }
     // The cannon keeps its bottom line but fires nothing, and what it fired is gone: for tests that fire or

@@ -1,5 +1,5 @@
-// The phone bridge of the desktop build: it records every call in order, and when a share sheet would open
-// it shares on the desktop instead, putting the text on the clipboard.
+// The phone bridge of the desktop and browser builds: it records every call in order, and when a share sheet
+// would open it shares through the device instead: the text to the clipboard, the picture offered.
 #pragma once
 #include <functional>
 #include <string>
@@ -40,12 +40,14 @@ private:
         std::string label;
         Object chooserOf;        // set on what createChooser made: the intent it offers
         std::string extraText;   // what putExtra gave an intent under EXTRA_TEXT
+        std::string stream;      // the link that putExtra gave an intent under EXTRA_STREAM
+        std::string text;        // the text a Uri was parsed from
     };
     Object remember(std::string label);
     Entry* entry(const Value& value);
     void record(Operation operation, std::string owner, std::string_view member,
                 std::initializer_list<Value> arguments);
-    void share(const std::string& text);
+    void share(const std::string& text, const std::string& stream);
 
     std::vector<Entry> objects_;
     std::vector<Call> calls_;

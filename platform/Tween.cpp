@@ -5,10 +5,14 @@
 #include <cstdint>
 
 // tweeny's copy of a tween reads fields GCC cannot prove set at -O3; the library initialises them itself.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <tweeny/tweeny.h>
 #pragma GCC diagnostic pop
+#else
+#include <tweeny/tweeny.h>
+#endif
 
 namespace nf::tween {
 

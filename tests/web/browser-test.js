@@ -18,8 +18,11 @@ const port = Number(process.argv[3] || process.env.PORT || 8717);
 const artefacts = path.join(buildDir, 'web-test');
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const base = 'http://127.0.0.1:' + port + '/';
-// A phone in portrait: CSS pixels and the device pixel ratio of a common handset.
-const phone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+// A phone in portrait, in CSS pixels. The frame rate is counted at one device pixel per CSS pixel: this
+// browser draws WebGL in software, where the fill of a 2x canvas alone costs a third of the frame budget.
+// Sharpness at a higher ratio is checked apart.
+const phone = {width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
+const sharpPhone = Object.assign({}, phone, {deviceScaleFactor: 3});
 const picture = {width: 1080, height: 1920};  // the game's reference picture, which scripts also use
 
 const pages = [];  // every page's console, shown when the test cannot go on
@@ -38,9 +41,9 @@ function launch(profile) {
 }
 
 // A page that counts the game's frames on every animation frame of its own, and collects the console.
-async function open(browser, query, setup) {
+async function open(browser, query, setup, viewport) {
   const page = await browser.newPage();
-  await page.setViewport(phone);
+  await page.setViewport(viewport || phone);
   const log = [];
   pages.push(log);
   page.on('console', function (message) { log.push(message.text()); });
@@ -119,8 +122,9 @@ async function firstGame(browser) {
 
   await waitFor('the revive panel', function () { return dumpIn(log, '/tmp/revive.json'); }, 120);
   await page.screenshot({path: path.join(artefacts, 'revive.png')});
-  await waitFor('the end of the script', function () { return finished(log); }, 60);
+  await waitFor('the game-over panel', function () { return dumpIn(log, '/tmp/over.json'); }, 60);
   await page.screenshot({path: path.join(artefacts, 'game-over.png')});
+  await waitFor('the end of the script', function () { return finished(log); }, 60);
   check('the script ended without an error', finished(log) === 'numberfall: finished with status 0', finished(log));
   const over = dumpIn(log, '/tmp/over.json');
   check('the game ended on the game-over panel', over && over.gameState === 'GameOver', over && over.gameState);
@@ -139,11 +143,17 @@ async function progressAtStart(page, name) {
 }
 
 async function touchAndMouse(browser) {
-  // The "+ Weapon" button: two draws by touch, one by mouse.
-  const {page, log} = await open(browser, '?seed=3&script=idle');
+  // The "+ Weapon" button: two draws by touch, one by mouse, on a sharp screen.
+  const {page, log} = await open(browser, '?seed=3&script=idle', null, sharpPhone);
   await waitFor('the menu', function () {
     return page.evaluate(function () { return Module.calledRun && Module._numberfall_frames() > 30; });
   }, 15);
+  const canvas = await page.evaluate(function () {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height, innerWidth, innerHeight];
+  });
+  check('the canvas fills the screen at the device pixel ratio',
+        canvas[0] === canvas[2] * 3 && canvas[1] === canvas[3] * 3 && canvas[2] === phone.width, canvas.join(' '));
   const button = onPage(540, 1480);  // anchored 440 above the bottom edge
   await page.touchscreen.tap(button.x, button.y);
   await new Promise(function (r) { setTimeout(r, 300); });

@@ -6,6 +6,7 @@ namespace nf {
 
 const char* const usageText =
     "usage: numberfall [--save-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE] [--autoplay] [--dev]\n"
+    "                  [--ads fill|no-fill|offline]\n"
     "       numberfall prefs [--save-dir DIR] list | get KEY | set-int KEY VALUE | set-string KEY VALUE | delete KEY\n";
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -33,6 +34,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             auto v = value();
             if (!v) return std::nullopt;
             c.script = *v;
+        } else if (a == "--ads") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto fill = ad::adFillNamed(*v);
+            if (!fill) {
+                error = "--ads needs fill, no-fill or offline, not '" + *v + "'";
+                return std::nullopt;
+            }
+            c.ads = *fill;
         } else if (a == "--seed" || a == "--frames") {
             auto v = value();
             if (!v) return std::nullopt;

@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "engine/Log.h"
 #include "engine/SaveFolder.h"
+#include "platform/AdNetworkHost.h"
 
 namespace nf {
 
@@ -25,6 +26,7 @@ std::unique_ptr<GameSession> GameSession::start(const CommandLine& options, std:
     ro.seed = options.seed.value_or(0);
     ro.development = options.dev;
 
+    ad::AdNetworkHost::nextSettings.fill = options.ads;
     std::unique_ptr<GameSession> session(new GameSession);
     session->runtime_ = std::make_unique<Runtime>(ro);
     Runtime& runtime = *session->runtime_;

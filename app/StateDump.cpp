@@ -1,5 +1,6 @@
 #include "app/StateDump.h"
 
+#include "ads/AdsDump.h"
 #include "engine/Runtime.h"
 #include "gameplay/BallController.h"
 #include "gameplay/BulletController.h"
@@ -9,6 +10,7 @@
 #include "merge/BoardDump.h"
 #include "merge/Config.h"
 #include "player/PlayerDump.h"
+#include "screens/ScreensDump.h"
 #include "services/CoinManager.h"
 #include "services/ScoreManager.h"
 
@@ -37,8 +39,10 @@ nlohmann::json dumpState(Runtime& runtime) {
         j["lasers"] = items->Lasers();
     }
     describePlayer(j);
+    describeScreens(j);
     j["board"] = describeBoard();
     j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT;
+    j["ads"] = describeAds();
     return j;
 }
 

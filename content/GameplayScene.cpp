@@ -1,5 +1,6 @@
 #include "content/GameplayScene.h"
 
+#include "content/AdsContent.h"
 #include "content/MergeBoardContent.h"
 #include "content/PlayField.h"
 #include "content/PlayerContent.h"
@@ -80,4 +81,5 @@ void buildGameplayScene(nf::World& world) {
     gameManager(world);
     buildMergeBoard(world);
     buildMainScreen(world);  // after the board: it takes the board's draw button
+    buildAds(world);
 }

@@ -148,6 +148,26 @@ void gameOver(World& world, UIManager& ui, const Bind& bind) {
     ui.restartBtn = restart.gameObject().handle();
 }
 
+// Round buttons in the bottom corners, beside Play on the menu and below the game-over panel, over its veil.
+void shopBar(World& world, UIManager& ui, const Bind& bind) {
+    GameObject& bar = stretched(world, "shopBar", nullptr);
+    bar.getComponent<nf::UiRect>()->sortingOrder = overlayOrder + 1;
+    ui.shopBar = bar.handle();
+    struct Corner {
+        const char* name;
+        float x;
+        const char* art;
+        void (UIManager::*handler)();
+    };
+    for (const Corner& c : {Corner{"upgradeBtn", 110, "sprites/ui_upgrade.svg", &UIManager::UpgradeBtn},
+                            Corner{"characterBtn", 970, "sprites/character_0.svg", &UIManager::CharacterBtn}}) {
+        nf::UiButton& b = button(world, c.name, &bar, {0, 0}, {c.x, 100}, {170, 170}, "sprites/ui_badge.svg",
+                                 Color::white, bind(c.handler));
+        GameObject& icon = element(world, std::string(c.name) + " icon", &b.gameObject(), centre, {0, 6}, {112, 112});
+        backdrop(icon, c.art, Color::white);
+    }
+}
+
 }  // namespace
 
 void buildMainScreen(World& world) {
@@ -159,4 +179,5 @@ void buildMainScreen(World& world) {
     menu(world, ui, bind);
     reviveOffer(world, ui, bind);
     gameOver(world, ui, bind);
+    shopBar(world, ui, bind);
 }

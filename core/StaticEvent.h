@@ -28,18 +28,27 @@ public:
 
     // Raised without copying: handlers added meanwhile hear the next raise, handlers removed meanwhile
     // are not called again. Hit-by-hit events (the score) must not allocate.
+    // A handler that throws ends the raise; the error reaches the raiser and the event stays usable.
     void raise(Arg value) {
-        ++raising_;
+        Raising guard{*this};
         std::size_t count = handlers_.size();
         for (std::size_t i = 0; i < count; ++i)
             if (handlers_[i].token != 0) handlers_[i].handler(value);
-        if (--raising_ == 0) compact();
     }
 
 private:
     struct Entry {
         Token token;
         Handler handler;
+    };
+    struct Raising {
+        StaticEvent& event;
+        explicit Raising(StaticEvent& e) : event(e) { ++event.raising_; }
+        ~Raising() {
+            if (--event.raising_ == 0) event.compact();
+        }
+        Raising(const Raising&) = delete;
+        Raising& operator=(const Raising&) = delete;
     };
     void compact() {
         std::erase_if(handlers_, [](const Entry& e) { return e.token == 0; });

@@ -23,6 +23,7 @@ void BallController::awake() { numberText_ = gameObject().getComponentInChildren
 
 void BallController::MoveBall() {
     if (!spRender) spRender = getComponent<nf::SpriteRenderer>();
+    explodedByContactInFrame_ = 0;
     Show(number);
     startRoutine(MoveDown());
 }
@@ -81,6 +82,10 @@ int BallController::ShownNumber() const {
     return n;
 }
 
+bool BallController::WasVisibleWhenContactsBegan() const {
+    return isVisible || (explodedByContactInFrame_ != 0 && explodedByContactInFrame_ == nf::Time::frameCount());
+}
+
 void BallController::onTriggerEnter(nf::Collider& other) {
     if (!isVisible) return;
     GameManager* game = GameManager::Instance.get();
@@ -99,6 +104,7 @@ void BallController::onTriggerEnter(nf::Collider& other) {
         return;
     }
     nf::Vec2 at = transform().position();
+    explodedByContactInFrame_ = nf::Time::frameCount();
     DisableObject();
     if (game) game->CreateBoostUp(at);
 }

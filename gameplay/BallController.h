@@ -2,6 +2,7 @@
 // and starts the revive offer when it gets past the cannon.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
@@ -21,6 +22,9 @@ public:
 
     // True once the ball's lower edge is below the top of the screen; until then it ignores every contact.
     bool IsVisible() const { return isVisible; }
+    // How the ball stood when this frame's contacts began: a ball exploded by one of them still counts as
+    // visible to the others, so both sides of a contact judge it alike whichever hears it first.
+    bool WasVisibleWhenContactsBegan() const;
 
     // Shows the number and starts the fall.
     void MoveBall();
@@ -43,6 +47,7 @@ private:
     void Show(int n);
 
     bool isVisible = false;
+    std::uint64_t explodedByContactInFrame_ = 0;  // 0: not by a contact since the ball was last shown
     nf::Ref<nf::TextLabel> numberText_;  // the label among the ball's children: the number's authority in play
     nf::Ref<nf::SpriteRenderer> spRender;
 };

@@ -33,7 +33,7 @@ nf::Routine BulletController::Moving() {
 void BulletController::onTriggerEnter(nf::Collider& other) {
     if (!other.gameObject().compareTag("Ball")) return;
     auto* ball = other.gameObject().getComponent<BallController>();
-    if (!ball || !ball->IsVisible()) return;
+    if (!ball || !ball->WasVisibleWhenContactsBegan()) return;
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->bulletExplore);
     nf::Vec2 at = transform().position();
     nf::Vec2 hitPoint = at;

@@ -45,8 +45,11 @@ void GameController::update() {
     if (draws >= 4 && draws % 6 == 0) {
         static const EventData rewardedVideo{std::int32_t{1}};
         nf::Log::info("call ads.");
-        // Counted before sending, so that a listener that fails cannot make the board ask every frame.
-        ++draws;
+        // Counted after sending, also when a listener fails: otherwise the board would ask again every frame.
+        struct CountAfter {
+            int& count;
+            ~CountAfter() { ++count; }
+        } countAfter{draws};
         EventManager::FireEvent("ADS", rewardedVideo);
     }
 }

@@ -34,14 +34,18 @@ int DataController::Get_SS_Level() {
 
 int DataController::Get_BP_Level() { return store().getInt(BP_Level_PPK, kDefaultLevel); }
 
-float DataController::GetShootingWaitTime() {
+float DataController::GetShootingWaitTime() { return ShootingWaitTimeAt(Get_SS_Level()); }
+
+float DataController::GetBulletSpeed() { return BulletSpeedAt(Get_BP_Level()); }
+
+float DataController::ShootingWaitTimeAt(int level) {
     const float step = (originalShootingWaitTime - minShootingWaitTime) / float(Max_SS_Level);
-    return stepped(originalShootingWaitTime, -step, std::min(Get_SS_Level(), Max_SS_Level));
+    return stepped(originalShootingWaitTime, -step, std::min(level, Max_SS_Level));
 }
 
-float DataController::GetBulletSpeed() {
+float DataController::BulletSpeedAt(int level) {
     const float step = (maxBulletSpeed - originalBulletSpeed) / float(Max_BP_Level);
-    return stepped(originalBulletSpeed, step, std::min(Get_BP_Level(), Max_BP_Level));
+    return stepped(originalBulletSpeed, step, std::min(level, Max_BP_Level));
 }
 
 void DataController::Increase_SS_Level(int amount) { increase(SS_Level_PPK, Get_SS_Level(), amount); }

@@ -25,6 +25,9 @@ public:
     // what the maximum gives, so that a bad stored level can never make the wait negative.
     static float GetShootingWaitTime();
     static float GetBulletSpeed();
+    // The same at any level, for showing what the next level buys.
+    static float ShootingWaitTimeAt(int level);
+    static float BulletSpeedAt(int level);
 
     // Not capped at the maximum: the upgrade screen decides what may be bought.
     static void Increase_SS_Level(int amount);

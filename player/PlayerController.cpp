@@ -112,9 +112,7 @@ void PlayerController::WearLook(const nf::SpriteRenderer& look) {
 
 void PlayerController::PlayerLiving() {
     SetPlayerState(PlayerState::Living);
-    // Extra guns do not outlast a revive: a period left over from before it must not cut short one won after it.
-    stopRoutine(extraGuns_);
-    gunCount = 1;
+    EndExtraGuns();
     ShowBody(true);
     stopRoutine(volleys_);
     volleys_ = startRoutine(FireBullets());
@@ -122,7 +120,14 @@ void PlayerController::PlayerLiving() {
 
 void PlayerController::PlayerDie() {
     SetPlayerState(PlayerState::Die);
+    EndExtraGuns();
     ShowBody(false);
+}
+
+// Extra guns do not outlast a revive: a period left over from before it must not cut short one won after it.
+void PlayerController::EndExtraGuns() {
+    stopRoutine(extraGuns_);
+    gunCount = 1;
 }
 
 void PlayerController::ShowBody(bool shown) {
@@ -248,7 +253,7 @@ void PlayerController::ConfigBullet() {
     for (const auto& [id, cell] : board->SlotDictionary()) {
         const Slot* slot = cell.get();
         if (!slot || slot->state == SlotState::Empty) continue;
-        nf::Log::dev(std::to_string(slot->index) + "->" + std::to_string(slot->id));
+        nf::Log::info(std::to_string(slot->index) + "->" + std::to_string(slot->id));
         const Item* piece = slot->currentItem.get();
         // A piece outside the catalogue has been reported by the lookup; it fires nothing rather than a gap.
         if (const nf::GameObject* bullet = piece ? Utils::GetObjById(piece->index, piece->id) : nullptr)

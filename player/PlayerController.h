@@ -62,6 +62,7 @@ private:
     void PlayerPrepare();
     void PlayerLiving();
     void PlayerDie();
+    void EndExtraGuns();
     void DressAsSelectedCharacter();
     void WearLook(const nf::SpriteRenderer& look);
     void ShowBody(bool shown);

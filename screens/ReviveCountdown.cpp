@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdManager.h"
 #include "engine/Time.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameManager.h"
@@ -27,10 +28,15 @@ nf::Routine UIManager::ReviveCountDown() {
     }
 }
 
-// Until rewarded videos are wired in, a revive cannot be earned: the offer closes and the game ends.
+// The revive is earned by watching a rewarded video; the ad service ends the offer either way, so the count-down
+// stops here. Without the service nothing could end it, and the game ends at once instead.
 void UIManager::ReviveBtn() {
     if (nf::GameObject* panel = reviveUI.get()) panel->setActive(false);
-    if (GameManager* game = GameManager::Instance.get()) game->GameOver();
+    stopRoutine(countDown_);
+    if (ZuvedeviRarav::AdManager* ads = ZuvedeviRarav::AdManager::Instance.get())
+        ads->ShowRewardedVideoAd(*this);
+    else if (GameManager* game = GameManager::Instance.get())
+        game->GameOver();
 }
 
 // Only while the offer stands: a second tap in the half second before the game-over panel would end the game twice.

@@ -140,6 +140,15 @@ void UIManager::RestartBtn(float delay) {
     if (GameManager* game = GameManager::Instance.get()) game->LoadScene(nf::World::current().sceneName(), delay);
 }
 
+// The screens of the progress bought with coins; they lead back here.
+void UIManager::UpgradeBtn() {
+    if (GameManager* game = GameManager::Instance.get()) game->LoadScene("Upgrade", 0.5f);
+}
+
+void UIManager::CharacterBtn() {
+    if (GameManager* game = GameManager::Instance.get()) game->LoadScene("Character", 0.5f);
+}
+
 // ---- the in-game display ---------------------------------------------------------------------------
 
 nf::Vec2 UIManager::GetCoinImgWorldPos() const {
@@ -180,6 +189,7 @@ void UIManager::GameManager_GameStateChanged(GameState state) {
             show(topInfo, false);
             show(gameName, false);
             show(bestScoreTxt, true);
+            show(shopBar, false);
             break;
         case GameState::Revive:
             show(reviveUI, true);
@@ -205,4 +215,5 @@ void UIManager::ShowGameOverUI() {
         if (GameManager* game = GameManager::Instance.get()) image->texture = game->LoadedScrenshot();
     show(playBtn, false);
     show(restartBtn, true);
+    show(shopBar, true);
 }

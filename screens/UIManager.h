@@ -1,6 +1,7 @@
 // The main game screen: the menu with its Play button, the in-game display with the boost-up buttons,
 // the revive offer with its count-down and the game-over panel. It polls the services every frame.
 #pragma once
+#include "ads/RewardedVideoClient.h"
 #include "core/StaticEvent.h"
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
@@ -14,7 +15,7 @@ class UiRawImage;
 class UiRect;
 }  // namespace nf
 
-class UIManager : public nf::Behaviour<UIManager> {
+class UIManager : public nf::Behaviour<UIManager>, public RewardedVideoClient {
 public:
     static inline nf::Ref<UIManager> Instance;
 
@@ -36,6 +37,8 @@ public:
     nf::ObjectHandle playBtn;
     nf::ObjectHandle restartBtn;
     nf::ObjectHandle topInfo;
+    // The Upgrade and Character buttons: offered on the menu and on the game-over panel, put away in a game.
+    nf::ObjectHandle shopBar;
     // The coin icon of the in-game display, where collected coins fly to.
     nf::Ref<nf::UiRect> coinImgTrans;
 
@@ -46,6 +49,8 @@ public:
     // Button handlers.
     void PlayBtn();
     void RestartBtn(float delay);
+    void UpgradeBtn();
+    void CharacterBtn();
     void MissileBtn();
     void BombBtn();
     void LaserBtn();
@@ -55,6 +60,13 @@ public:
     // Play is offered on the menu once a weapon piece lies on the board.
     void CheckWeapon();
     void ShowGameOverUI();
+
+    // What a rewarded video asked for by this screen earns, when it ends.
+    nf::ObjectHandle RewardedVideoClientObject() const override;
+    bool IsReviving() const override;
+    void ContinueGame() override;
+    void EndGame() override;
+    void RewardCoins(float delay, int coins) override;
 
     void awake() override;
     void onEnable() override;

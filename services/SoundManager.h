@@ -68,7 +68,9 @@ public:
     // Silences effects and music alike; the limiter keeps counting.
     void SetMute(bool muted);
 
-    // Playing and resuming do nothing while the player has the music off.
+    // Playing and resuming do nothing while the player has the music off. Resuming checks it too, not only
+    // the pause: whoever paused the music (an advertisement, the pause panel) must not bring back music the
+    // player turned off meanwhile.
     void PlayMusic(Sound& music, bool loop = true);
     void PauseMusic();
     void ResumeMusic();

@@ -1,7 +1,9 @@
+#include <memory>
 #include <stdexcept>
 
 #include "core/EventManager.h"
 #include "core/MonoEvent.h"
+#include "core/StaticEvent.h"
 #include "engine/GameObject.h"
 #include "tests/TestRuntime.h"
 
@@ -129,22 +131,76 @@ TEST_F(EventBus, ListenersOfADestroyedSceneAreNeverCalled) {
     EXPECT_EQ(order, (std::vector<std::string>{"new1", "new2"}));
 }
 
-TEST_F(EventBus, MonoEventRunsCallbacksInOrderAndRemovesTheLatestOccurrence) {
-    std::vector<int> calls;
-    auto record = [](void* target) { static_cast<std::vector<int>*>(target)->push_back(int(static_cast<std::vector<int>*>(target)->size())); };
-    MonoEvent::Callback c{record, &calls};
-    auto& hub = world().create("hub").addComponent<MonoEvent>();
-    hub.AddUpdate(c);
-    hub.AddUpdate(c);
-    frames(1);
-    EXPECT_EQ(calls.size(), 2u) << "a callback added twice runs twice";
-    hub.RemoveUpdate(c);
-    frames(1);
-    EXPECT_EQ(calls.size(), 3u);
-    hub.RemoveUpdate(c);
-    hub.RemoveUpdate(c);  // nothing left to remove
-    frames(1);
-    EXPECT_EQ(calls.size(), 3u);
+// Two callbacks told apart by their target; one of them added twice, so that order and which occurrence a
+// removal takes can both be seen.
+TEST_F(EventBus, EachMonoEventListRunsInOrderOnItsOwnHookAndRemovesTheLatestOccurrence) {
+    using Add = void (MonoEvent::*)(MonoEvent::Callback);
+    using Hook = void (MonoEvent::*)();
+    struct Case {
+        const char* list;
+        Add add, remove;
+        Hook hook;
+    };
+    const Case cases[] = {
+        {"UPDATE", &MonoEvent::AddUpdate, &MonoEvent::RemoveUpdate, &MonoEvent::update},
+        {"FIXEDUPDATE", &MonoEvent::AddFixedUpdate, &MonoEvent::RemoveFixedUpdate, &MonoEvent::fixedUpdate},
+        {"ONGUI", &MonoEvent::AddOnGUI, &MonoEvent::RemoveOnGUI, &MonoEvent::onGUI},
+        {"LATEUPDATE", &MonoEvent::AddLateUpdate, &MonoEvent::RemoveLateUpdate, &MonoEvent::lateUpdate},
+    };
+    struct Mark {
+        std::string* calls;
+        char id;
+    };
+    auto record = [](void* target) {
+        auto* m = static_cast<Mark*>(target);
+        *m->calls += m->id;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        std::string calls;
+        Mark a{&calls, 'a'}, b{&calls, 'b'};
+        const MonoEvent::Callback ca{record, &a}, cb{record, &b};
+        auto& hub = world().create(c.list).addComponent<MonoEvent>();
+        (hub.*c.add)(ca);
+        (hub.*c.add)(cb);
+        (hub.*c.add)(ca);
+        for (const Case& other : cases)
+            if (other.hook != c.hook) (hub.*other.hook)();
+        EXPECT_EQ(calls, "") << "the other hooks run only their own lists";
+        (hub.*c.hook)();
+        EXPECT_EQ(calls, "aba");
+        calls.clear();
+        (hub.*c.remove)(ca);
+        (hub.*c.hook)();
+        EXPECT_EQ(calls, "ab") << "the later a went, the earlier one kept its place";
+        calls.clear();
+        (hub.*c.remove)(ca);
+        (hub.*c.remove)(ca);  // nothing left to remove
+        (hub.*c.hook)();
+        EXPECT_EQ(calls, "b");
+    }
+}
+
+// A handler that throws must not leave the event thinking it is still being raised: handlers removed later
+// are then let go at once, as the raise is over.
+TEST(StaticEventTest, AHandlerThatThrowsReachesTheRaiserAndTheEventStaysWhole) {
+    StaticEvent<int> event;
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    std::vector<int> heard;
+    const auto keeper = event.add([held = std::move(held)](int) {});
+    event.add([](int v) {
+        if (v < 0) throw std::runtime_error("bad value");
+    });
+    const auto listener = event.add([&](int v) { heard.push_back(v); });
+    EXPECT_THROW(event.raise(-1), std::runtime_error);
+    EXPECT_TRUE(heard.empty()) << "the raise ended at the failing handler";
+    event.remove(keeper);
+    EXPECT_TRUE(watch.expired()) << "the removed handler was let go";
+    event.raise(2);
+    EXPECT_EQ(heard, (std::vector<int>{2}));
+    event.remove(listener);
+    EXPECT_EQ(event.size(), 1u);
 }
 
 class MonoSingletonTest : public nf::test::RuntimeTest {

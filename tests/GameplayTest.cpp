@@ -7,6 +7,7 @@
 #include "gameplay/BallController.h"
 #include "gameplay/BulletController.h"
 #include "items/BoostUpController.h"
+#include "items/ItemController.h"
 #include "player/PlayerController.h"
 #include "services/SoundManager.h"
 #include "tests/GameplayFixture.h"
@@ -27,13 +28,31 @@ protected:
         return *ball;
     }
     // Fires one bullet and lets it fly until it is gone; returns the frames it flew.
-    int shoot(Vec2 from, Vec2 direction, int bulletIndex = 0) {
+    int shoot(Vec2 from, Vec2 direction, int bulletIndex = 0) { return flight(from, direction, bulletIndex).frames; }
+    struct Flight {
+        int frames = -1;
+        Vec2 end;       // where the bullet was when it ended
+        bool hit = false;  // it ended with the hit sound
+    };
+    Flight flight(Vec2 from, Vec2 direction, int bulletIndex = 0) {
+        auto& hitSound = ZuvedeviRarav::SoundManager::Instance->bulletExplore;
+        const int soundsBefore = hitSound.simultaneousPlayCount;
         game().FireBullet(bulletIndex, from, direction);
-        for (int f = 1; f < 120; ++f) {
+        Flight f;
+        for (int n = 1; n < 120; ++n) {
+            BulletController* bullet = nullptr;
+            for (auto& b : game().listBulletControl())
+                if (b && b->gameObject().activeSelf()) bullet = b.get();
+            if (!bullet) break;
+            f.end = bullet->transform().position();
             frames(1);
-            if (world().countActive<BulletController>() == 0) return f;
+            if (world().countActive<BulletController>() == 0) {
+                f.frames = n;
+                f.hit = hitSound.simultaneousPlayCount > soundsBefore;
+                break;
+            }
         }
-        return -1;
+        return f;
     }
     int shownNumber(BallController& b) { return std::stoi(b.numberText()->text()); }
     // No new balls while a test looks at one of its own.
@@ -97,9 +116,16 @@ TEST_F(Gameplay, ABallShowingNNeedsNHitsAndGivesNMinusOnePoints) {
         int scoreBefore = score().Score;
         BallController& ball = ballAt({1, 0}, n);
         int hits = 0;
-        while (ball.gameObject().activeSelf() && hits < 10) {
-            ASSERT_GT(shoot({1, -5}, {0, 1}), 0);
+        const float reach = ball.getComponent<CircleCollider>()->radius + 0.1f;  // the pellet's own radius
+        // Read at once: a wave may take the exploded ball from its pool again later.
+        bool exploded = false;
+        while (!exploded && hits < 10) {
+            const Flight f = flight({1, -5}, {0, 1});
+            ASSERT_TRUE(f.hit) << "hit " << hits + 1 << " of a ball at " << n;
+            EXPECT_NEAR(f.end.y, -reach, 40.8f / 60) << "it ended on the ball, within one step of touching it";
             ++hits;
+            exploded = !ball.gameObject().activeSelf();
+            frames(60);  // the hit sound is over
         }
         EXPECT_EQ(hits, n);
         EXPECT_EQ(score().Score - scoreBefore, n - 1);
@@ -107,12 +133,49 @@ TEST_F(Gameplay, ABallShowingNNeedsNHitsAndGivesNMinusOnePoints) {
     EXPECT_EQ(runtime->store.getInt("BESTSCORE"), 0 + 1 + 4) << "the best score is stored as it rises";
 }
 
+// A ball at 1 hides itself when it explodes; the bullet that made it explode must still end there, whichever
+// side of the contact hears it first, and must not go on to hit the ball behind.
+TEST_F(Gameplay, ABulletThatExplodesABallEndsThereWhicheverSideHearsTheContactFirst) {
+    auto& sound = *ZuvedeviRarav::SoundManager::Instance;
+    for (bool bulletOlder : {false, true}) {
+        SCOPED_TRACE(bulletOlder ? "bullet created before the balls" : "balls created before the bullet");
+        playWithoutWaves();
+        if (bulletOlder) {
+            ASSERT_GT(shoot({0, 9}, {0, 1}), 0) << "a pellet made and back in its pool";
+            frames(60);  // its sound is over
+        } else {
+            ASSERT_TRUE(game().listBulletControl().empty());
+        }
+        BallController& a = ballAt({0, 0}, 1);
+        BallController& b = ballAt({0, 3}, 5);
+        ASSERT_EQ(sound.bulletExplore.simultaneousPlayCount, 0);
+        const int scoreBefore = score().Score;
+        game().FireBullet(0, {0, -5}, {0, 1});
+        ASSERT_EQ(game().listBulletControl().size(), 1u) << "one pellet, reused in the second case";
+        int flew = 0;
+        while (world().countActive<BulletController>() > 0 && flew < 30) {
+            frames(1);
+            ++flew;
+        }
+        EXPECT_FALSE(a.gameObject().activeSelf());
+        EXPECT_EQ(world().countActive<BulletController>(), 0);
+        EXPECT_EQ(sound.bulletExplore.simultaneousPlayCount, 1) << "the hit sounded once";
+        frames(30);
+        EXPECT_EQ(shownNumber(b), 5);
+        EXPECT_EQ(score().Score, scoreBefore);
+        b.gameObject().setActive(false);
+        frames(60);
+    }
+}
+
 TEST_F(Gameplay, ABallAboveTheScreenLetsBulletsThrough) {
     playWithoutWaves();
     BallController& ball = ballAt({0, Camera::main()->orthographicSize + 1.5f}, 3);
     EXPECT_FALSE(ball.IsVisible());
-    int flew = shoot({0, 5}, {0, 1});
-    EXPECT_GT(flew, 3) << "the bullet flew on to the margin";
+    const Flight f = flight({0, 5}, {0, 1});
+    EXPECT_FALSE(f.hit);
+    EXPECT_GT(Camera::main()->worldToViewport(f.end).y, 1.1f - 40.8f / 60 / (2 * Camera::main()->orthographicSize))
+        << "the bullet flew on to the margin, through the ball";
     EXPECT_EQ(shownNumber(ball), 3);
     EXPECT_EQ(score().Score, 0);
 }
@@ -125,9 +188,10 @@ TEST_F(Gameplay, LeavingPlayingExplodesEveryBallWithoutScoreOrDrops) {
     ASSERT_GT(balls, 0);
     game().hiddenGunsFrequency = 1;  // a drop would show
     game().Revive();
-    frames(2);
+    frames(1);  // a drop would still be falling in this frame; the revive clears it in the next
     EXPECT_EQ(world().countActive<BallController>(), 0);
     EXPECT_GE(world().countActive<ParticleSystem>(), balls) << "each one exploded";
+    EXPECT_EQ(world().countActive<ItemController>(), 0) << "no drop, though every drop would be extra guns";
     EXPECT_EQ(score().Score, 0);
 }
 
@@ -159,11 +223,21 @@ TEST_F(Gameplay, TheRampRaisesFallingBallsAndStopsAtTheCap) {
 }
 
 TEST_F(Gameplay, NoScoreOrNoPeriodNeverRaisesTheSpeed) {
-    game().scoreToIncreaseBallFallingSpeed = 0;
-    playWithoutWaves();
-    score().AddScore(500);
-    frames(3);
-    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, game().originalBallFallingSpeed);
+    struct Case {
+        const char* what;
+        int period, score;
+    };
+    for (const Case& c : {Case{"no period", 0, 500}, Case{"no score", 500, 0}, Case{"no score, period 1", 1, 0}}) {
+        SCOPED_TRACE(c.what);
+        game().scoreToIncreaseBallFallingSpeed = c.period;
+        score().Reset();
+        playWithoutWaves();
+        score().AddScore(c.score);
+        frames(3);
+        EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, game().originalBallFallingSpeed);
+        game().Revive();
+        game().PrepareGame();
+    }
 }
 
 TEST_F(Gameplay, ABulletPastTheMarginIsRecycledForTheSameWeaponOnly) {

@@ -1,6 +1,8 @@
-#include <optional>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "content/MergeBoardContent.h"
 #include "content/PlayField.h"
@@ -16,6 +18,7 @@
 #include "merge/Config.h"
 #include "merge/GameController.h"
 #include "merge/Item.h"
+#include "merge/Ro360.h"
 #include "merge/ItemInfo.h"
 #include "merge/Slot.h"
 #include "merge/Utils.h"
@@ -270,6 +273,32 @@ TEST_F(MergeBoard, TheDrawButtonAsksForAnAdAfterTheSixthPressAndThenEveryFifth) 
     EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT, 26 + 5);
 }
 
+// The request goes out first and is counted after; a listener that fails still has it counted, so the board
+// does not ask again in the next frame.
+TEST_F(MergeBoard, TheAdRequestIsSentBeforeItIsCountedAndCountedEvenWhenItFails) {
+    struct Listener : IEventListener {
+        std::vector<int> countsSeen;
+        bool fail = false;
+        void OnEvent(const std::string&, const EventData&) override {
+            countsSeen.push_back(Config::CLICK_GET_WEAPON_COUNT);
+            if (fail) throw std::runtime_error("no ad network");
+        }
+    } ads;
+    EventManager::RegisterEvent("ADS", &ads);
+    Config::CLICK_GET_WEAPON_COUNT = 6;
+    frames(1);
+    EXPECT_EQ(ads.countsSeen, (std::vector<int>{6}));
+    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT, 7);
+
+    ads.fail = true;
+    Config::CLICK_GET_WEAPON_COUNT = 12;
+    Log::Capture log;
+    frames(3);
+    EXPECT_EQ(ads.countsSeen, (std::vector<int>{6, 12})) << "asked once, not every frame";
+    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT, 13);
+    EXPECT_EQ(log.count("no ad network"), 1) << "the failing frame hook is logged";
+}
+
 TEST_F(MergeBoard, DrawsComeFromEveryFamilyAndNeverAtTheTopLevel) {
     constexpr int draws = 1000;
     std::map<int, int> perFamily;
@@ -328,15 +357,21 @@ TEST_F(MergeBoard, ThePreviewHidesOnNoneShowsOnBlockAndIgnoresOtherWords) {
     }
 }
 
-TEST_F(MergeBoard, ThePreviewTurnsSteadily) {
+TEST_F(MergeBoard, ThePreviewMakesOneTurnPerRotationDurationAndCarriesOn) {
     GameObject* preview = world().findObject("WeaponPreview");
     ASSERT_NE(preview, nullptr);
-    float first = preview->transform().localRotation();
-    frames(60);
-    float perSecond = preview->transform().localRotation() - first;
-    EXPECT_GT(perSecond, 0.0f);
-    frames(60);
-    EXPECT_NEAR(preview->transform().localRotation() - first, 2 * perSecond, 0.5f);
+    const Ro360* spin = preview->getComponentInChildren<Ro360>();
+    ASSERT_NE(spin, nullptr);
+    const Transform& turning = spin->transform();
+    const int framesPerTurn = int(std::lround(spin->rotationDuration * 60));
+    ASSERT_EQ(framesPerTurn, 720) << "twelve seconds a turn";
+    const float first = turning.localRotation();
+    frames(framesPerTurn / 4);
+    EXPECT_NEAR(turning.localRotation() - first, 90, 0.1f);
+    frames(framesPerTurn * 3 / 4);
+    EXPECT_NEAR(turning.localRotation() - first, 360, 0.1f);
+    frames(framesPerTurn / 2);
+    EXPECT_NEAR(turning.localRotation() - first, 540, 0.1f) << "the next turn goes on from the last";
 }
 
 TEST_F(MergeBoard, TheDumpListsEveryCellAndThePieceInIt) {

@@ -68,12 +68,15 @@ protected:
         return t.position() + t.up() * (g.getComponent<SpriteRenderer>()->size().y * t.lossyScale().y / 2);
     }
 
-    // Where a weapon's shots leave a gun: its tip, moved sideways by the weapon's place in the list.
+    // Where a weapon's shots leave a gun: its tip, moved sideways by the weapon's place in the list, 0.28
+    // units apart and centred on the tip.
     Vec2 muzzle(const GameObject& g, const GameObject* weapon) {
         const auto& weapons = game().BulletPrefabs();
-        const int i = int(std::find(weapons.begin(), weapons.end(), weapon) - weapons.begin());
-        return tip(g) + Vec2{1, 0}.rotated(g.transform().rotation()) *
-                            PlayerController::WeaponOffset(i, int(weapons.size()));
+        const std::size_t i = std::size_t(std::find(weapons.begin(), weapons.end(), weapon) - weapons.begin());
+        static const std::vector<std::vector<float>> offsets = {{0}, {-0.14f, 0.14f}, {-0.28f, 0, 0.28f}};
+        EXPECT_LE(weapons.size(), offsets.size()) << "the volley tests use up to three weapons";
+        const std::vector<float>& row = offsets[std::min(weapons.size(), offsets.size()) - 1];
+        return tip(g) + Vec2{1, 0}.rotated(g.transform().rotation()) * (i < row.size() ? row[i] : 0);
     }
 
     // The bullets fired in the latest step of the volley routine, each traced back one step to where it left.
@@ -260,12 +263,16 @@ TEST_F(PlayerCannon, OneGunFiresThreeShotsOfEveryWeaponAtOnceAndEveryFourTenthsO
     EXPECT_TRUE(centre.activeSelf());
     EXPECT_FALSE(gun(cannon().leftGun).activeSelf());
     EXPECT_FALSE(gun(cannon().rightGun).activeSelf());
-    expectVolley(freshShots(), {&centre}, weapons);
-    EXPECT_NEAR(std::atan2(0.2f, 1.0f) * 180 / 3.14159265f, 11.31f, 0.01f) << "the side shots' angle";
+    const std::vector<Shot> first = freshShots();
+    expectVolley(first, {&centre}, weapons);
+    std::vector<float> turns;
+    for (const Shot& s : first) turns.push_back(std::round(std::atan2(-s.direction.x, s.direction.y) * 18000 / 3.14159265f) / 100);
+    std::sort(turns.begin(), turns.end());
+    EXPECT_EQ(turns, (std::vector<float>{-11.31f, -11.31f, 0, 0, 11.31f, 11.31f})) << "degrees from straight up";
 
-    const double first = runtime->clock.gameTime;
+    const double firstAt = runtime->clock.gameTime;
     auto shots = nextVolley();
-    EXPECT_NEAR(runtime->clock.gameTime - first, PlayerController::volleyInterval, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(runtime->clock.gameTime - firstAt, 0.4, 1.0 / 60 + 1e-6);
     expectVolley(shots, {&centre}, weapons);
 }
 
@@ -373,6 +380,19 @@ TEST_F(PlayerCannon, APeriodFromBeforeAReviveDoesNotCutShortOneWonAfterIt) {
     EXPECT_EQ(cannon().GetGunCount(), 1);
 }
 
+TEST_F(PlayerCannon, ExtraGunsEndAtTheReviveAndTheDumpSaysSoThroughTheGameOver) {
+    play();
+    touch(game().GetHiddenGunsItem(), seedFor(true));
+    ASSERT_EQ(cannon().GetGunCount(), 3);
+    nlohmann::json j;
+    game().Revive();
+    describePlayer(j);
+    EXPECT_EQ(j["gunCount"], 1) << "at the revive offer";
+    game().GameOver();
+    describePlayer(j);
+    EXPECT_EQ(j["gunCount"], 1) << "at the game over";
+}
+
 TEST_F(PlayerCannon, EveryPickUpButACoinExplodesOnTheCannon) {
     struct Case {
         const char* what;
@@ -407,12 +427,14 @@ TEST_F(PlayerCannon, ConfigBulletTakesTheWeaponOfEveryOccupiedCellInCellOrder) {
     const Piece pieces[] = {{3, 0, 1}, {1, 2, 0}};
     for (const Piece& p : pieces)
         cells.at(p.cell)->CreateItem(Utils::GetConfigById(p.family, p.level)->name, p.family, p.level);
+    Log::setDevelopmentBuild(false);  // the lines are written in every build
     Log::Capture log;
     EventManager::FireEvent("PlayerController", {std::string("ConfigBullet")});
+    Log::setDevelopmentBuild(true);
     const std::vector<const GameObject*> expected = {Utils::GetObjById(2, 0), Utils::GetObjById(0, 1)};
     ASSERT_NE(expected[0], nullptr);
     EXPECT_EQ(game().BulletPrefabs(), expected);
-    EXPECT_TRUE(log.contains("->1") && log.contains("->3")) << "one line per occupied cell";
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"0->1", "0->3"})) << "the cell's index and id, one line per occupied cell";
 
     play();
     expectVolley(freshShots(), {&gun(cannon().centerGun)}, expected);

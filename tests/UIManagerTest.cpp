@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "ads/ShareManager.h"
+#include "platform/AdNetworkHost.h"
 #include "core/EventManager.h"
 #include "engine/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -34,7 +36,10 @@ public:
         GameplayTest::SetUp();
         ASSERT_TRUE(UIManager::Instance) << "the game scene builds the main screen";
         ASSERT_TRUE(GameController::instance) << "and the merge board";
+        withoutBoardVideos();
     }
+    // The board's rewarded video every few draws would cover the screen these tests look at.
+    void withoutBoardVideos() { world().findFirst<AdsManager>()->openAllAds = false; }
     UIManager& ui() { return *UIManager::Instance; }
     GameController& board() { return *GameController::instance; }
 
@@ -56,6 +61,7 @@ public:
         GameManager::isRestart = false;
         world().loadSceneNow("Gameplay");
         frames(1);
+        withoutBoardVideos();
     }
     void placePiece() {
         board().PlaceRandomItem();
@@ -182,6 +188,7 @@ TEST_F(UIManagerTest, EveryWayOutOfTheOfferEndsTheGameOnceAndShowsTheGameOverPan
         float openFor;  // seconds the offer has been counting
         int taps;       // button presses, each with its sound
         std::function<void(UIManagerTest&)> leave;
+        bool atOnce = true;  // the game ends in the frame of the tap
     };
     const Case cases[] = {
         {"skip", 1, 1, [](UIManagerTest& t) { t.press("skipBtn"); }},
@@ -191,7 +198,12 @@ TEST_F(UIManagerTest, EveryWayOutOfTheOfferEndsTheGameOnceAndShowsTheGameOverPan
              t.press("skipBtn");
              t.press("skipBtn");
          }},
-        {"revive, while rewarded videos are not wired in", 1, 1, [](UIManagerTest& t) { t.press("reviveBtn"); }},
+        {"revive, with no video to show", 1, 1,
+         [](UIManagerTest& t) {
+             nf::ad::AdNetworkHost::network()->setFill(nf::ad::AdFill::NoFill);
+             t.press("reviveBtn");
+         },
+         false},
         {"the time runs out", 1, 0, [](UIManagerTest&) {}},
     };
     for (const auto& c : cases) {
@@ -209,7 +221,7 @@ TEST_F(UIManagerTest, EveryWayOutOfTheOfferEndsTheGameOnceAndShowsTheGameOverPan
             endedAt = runtime->clock.gameTime;
         });
         c.leave(*this);
-        if (c.taps > 0) {
+        if (c.taps > 0 && c.atOnce) {
             EXPECT_EQ(game().GetGameState(), GameState::GameOver) << "at once";
         }
         for (int i = 0; i < 300 && game().GetGameState() != GameState::GameOver; ++i) frames(1);

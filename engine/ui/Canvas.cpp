@@ -74,7 +74,7 @@ void Canvas::runQueuedClicks() {
     // Clicks asked for by these handlers wait for the next frame.
     clicking_.swap(clicks_);
     for (const Ref<UiButton>& ref : clicking_)
-        if (UiButton* b = ref.get(); b && b->usable()) b->click();
+        if (UiButton* b = ref.get(); b && b->usable() && reachable(*b)) b->click();
     clicking_.clear();
 }
 
@@ -102,8 +102,16 @@ UiButton* Canvas::findButton(std::string_view objectName) {
     buttons_.clear();
     if (World* world = World::currentOrNull()) world->findAll(buttons_);
     for (UiButton* b : buttons_)
-        if (b->usable() && b->gameObject().name() == objectName) return b;
+        if (b->usable() && b->gameObject().name() == objectName && reachable(*b)) return b;
     return nullptr;
+}
+
+bool Canvas::reachable(const UiButton& button) const {
+    const GameObject* modal = modal_.get();
+    if (!modal || !modal->activeInHierarchy()) return true;
+    for (const Transform* t = &button.gameObject().transform(); t; t = t->parent())
+        if (&t->gameObject() == modal) return true;
+    return false;
 }
 
 void Canvas::click(UiButton& button) { clicks_.push_back(&button); }

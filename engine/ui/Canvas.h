@@ -48,8 +48,10 @@ public:
     // The first usable button (in creation order) on an object of this name; nullptr if there is none.
     UiButton* findButton(std::string_view objectName);
     // Clicks the button at the start of the next frame's pointer routing, as a tap released there would,
-    // if it is still usable then. Scripts press buttons this way, whatever covers them.
+    // if it is still usable then. Scripts press buttons this way, whatever covers them, unless a modal is shown.
     void click(UiButton& button);
+    // While this object is shown, only the buttons inside it can be found and clicked by name.
+    void setModal(ObjectHandle object) { modal_ = object; }
 
 private:
     struct Shown {
@@ -66,6 +68,8 @@ private:
     // The object of the topmost raycast target at a screen point, or nullptr.
     GameObject* hitAt(Vec2 point) const;
     static UiButton* buttonOf(GameObject* hit);
+    // Outside a shown modal, a button is out of reach of clicks by name.
+    bool reachable(const UiButton& button) const;
     void runQueuedClicks();
 
     Renderer& renderer_;
@@ -80,6 +84,7 @@ private:
     std::vector<Ref<UiButton>> clicking_;
     Ref<UiButton> pressed_;
     ObjectHandle selected_;
+    ObjectHandle modal_;
     bool pointerOverUi_ = false;
     bool pressStartedOnUi_ = false;
 };

@@ -1,0 +1,98 @@
+// The one component that talks to the advertising network SDK: it starts the SDK when the game scene starts
+// and loads rewarded videos and express banners, each shown as soon as it has loaded. What happens in an ad
+// changes nothing in the game, except for a video asked for with a watcher, which hears how it ended.
+//
+// - Every callback names in its log line whether it runs on the main thread, and writes its status text only
+//   there; keeping and showing a loaded ad happen on either thread.
+// - Callbacks that arrive after this component is gone are dropped: it owns the listeners the SDK holds weakly.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/ObjectHandle.h"
+#include "platform/AdSdk.h"
+
+namespace nf {
+class UiLabel;
+}
+
+// How a rewarded video asked for with a watcher came to an end; Closed follows Completed for a watched one.
+enum class RewardedVideoOutcome { Completed, Closed, Failed };
+using RewardedVideoWatcher = std::function<void(RewardedVideoOutcome, const std::string& detail)>;
+
+// The banner's accepted size in density-independent units for a screen width in pixels and its density.
+struct BannerSize {
+    int width = 0;
+    int height = 0;
+};
+BannerSize bannerSizeFor(float screenWidthPixels, float dpi);
+
+class ExampleAds : public nf::Behaviour<ExampleAds> {
+public:
+    static inline std::thread::id MainThreadId;
+    static inline int MNowPlayAgainCount = 0;
+    static inline int MNextPlayAgainCount = 0;
+    static inline bool useMediation = true;
+
+    // The network's settings for this game.
+    std::string appId = "5461187";
+    std::string appName = "Numberfall";
+    std::string rewardPlacementId = "103718277";
+    std::string bannerPlacementId = "103718305";
+    // The network's own enciphered document, handed over as it is; nothing here reads it.
+    std::string customLocalConfig =
+        R"({"cypher":2,"message":"bmZsLWxvY2FsLW1lZGlhdGlvbjpyZXdhcmQ9MTAzNzE4Mjc3O2Jhbm5lcj0xMDM3MTgzMDU="})";
+
+    // Development overlay for the status texts; may be unset.
+    nf::Ref<nf::UiLabel> information;
+
+    ExampleAds() = default;
+    // A copy owns listeners of its own.
+    ExampleAds(const ExampleAds& o);
+
+    void LoadRewardAd() { LoadRewardAd(nullptr); }
+    // The watcher hears once how the video ended, or that it never came.
+    void LoadRewardAd(RewardedVideoWatcher watcher);
+    void LoadMediationRewardAd() { LoadRewardAd(); }
+    void ShowRewardAd();
+    void ShowMediationRewardAd() { ShowRewardAd(); }
+    void LoadExpressBannerAd();
+    void ShowExpressBannerAd();
+    void DisposeAds();
+
+    // The last status text, whether or not a label shows it.
+    const std::string& InformationText() const { return informationText_; }
+    bool RewardAdLoaded() const { return rewardAd != nullptr; }
+    bool RewardAdLoading() const;
+    bool RewardAdShowing() const;
+    bool BannerLoaded() const { return mExpressBannerAd != nullptr; }
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    class SdkStart;
+    class RewardSession;
+    class BannerSession;
+
+    static bool onMainThread() { return std::this_thread::get_id() == MainThreadId; }
+    void SdkInitCallback(bool success, const std::string& message);
+    void setInformation(const std::string& text);
+    void finished(const RewardSession& session);
+    nf::ad::MediationConfig GetMediationConfig() const;
+    static nf::ad::PrivacyConfig GetPrivacyConfiguration();
+
+    std::shared_ptr<nf::ad::RewardVideoAd> rewardAd;
+    std::shared_ptr<nf::ad::ExpressBannerAd> mExpressBannerAd;
+    std::shared_ptr<SdkStart> sdkStart_;
+    std::vector<std::shared_ptr<RewardSession>> rewardSessions_;
+    std::shared_ptr<BannerSession> bannerSession_;
+    std::unique_ptr<nf::ad::AdNative> adNative_;
+    std::string informationText_;
+};

@@ -1,0 +1,27 @@
+// The main screen as the client of the rewarded videos it asks for: the revive offer's and the coins'.
+#include "gameplay/GameManager.h"
+#include "screens/UIManager.h"
+#include "services/CoinManager.h"
+
+nf::ObjectHandle UIManager::RewardedVideoClientObject() const { return gameObject().handle(); }
+
+bool UIManager::IsReviving() const {
+    GameManager* game = GameManager::Instance.get();
+    return game && game->GetGameState() == GameState::Revive;
+}
+
+void UIManager::ContinueGame() {
+    if (GameManager* game = GameManager::Instance.get()) game->SetContinueGame();
+}
+
+void UIManager::EndGame() {
+    if (GameManager* game = GameManager::Instance.get()) game->GameOver();
+}
+
+void UIManager::RewardCoins(float delay, int coins) {
+    invoke(
+        [coins] {
+            if (auto* bank = ZuvedeviRarav::CoinManager::Instance.get()) bank->AddCoins(coins);
+        },
+        delay);
+}

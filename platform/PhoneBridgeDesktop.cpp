@@ -99,7 +99,7 @@ void DesktopPhoneBridge::share(const std::string& text, const std::string& strea
     if (stream.starts_with(kFileScheme)) picture = stream.substr(kFileScheme.size());
     if (SDL_WasInit(SDL_INIT_VIDEO)) device::share(text, picture);
     Log::info("shared: " + text);
-    if (onShared) onShared(text);
+    if (onShared) onShared(text, picture);
 }
 
 }  // namespace nf::phone

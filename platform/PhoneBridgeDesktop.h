@@ -1,6 +1,7 @@
 // The phone bridge of the desktop and browser builds: it records every call in order, and when a share sheet
 // would open it shares through the device instead: the text to the clipboard, the picture offered.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ public:
         std::vector<Value> arguments;
     };
 
-    // Hears the text of every desktop share, after it went to the clipboard, to show the player a notice.
-    std::function<void(const std::string& text)> onShared;
+    // Hears every share after the device took it (text to the clipboard), to show the player a notice; the
+    // picture is the file the share offered, empty when it named none.
+    std::function<void(const std::string& text, const std::filesystem::path& picture)> onShared;
 
     const std::vector<Call>& calls() const { return calls_; }
     // A string in quotes; an object as where it came from: "android.content.Intent" for a class,

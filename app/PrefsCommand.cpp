@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/Log.h"
 #include "engine/SaveFolder.h"
 #include "engine/Store.h"
 
@@ -40,8 +41,15 @@ void printValue(std::ostream& out, const Store::Value& value) {
 
 int saved(Store& store, const std::filesystem::path& folder, std::ostream& err) {
     if (store.save()) return 0;
-    err << "prefs: could not save to " << (folder / "prefs.db").string() << "\n";
+    err << "prefs: could not save to " << (folder / "prefs.db").string() << "; nothing was changed\n";
     return 1;
+}
+
+// The listing puts one entry on a line with tab-separated fields, so a key must not hold either.
+bool holdsControlCharacter(std::string_view key) {
+    for (const char c : key)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
 }
 
 }  // namespace
@@ -80,6 +88,10 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
             err << "prefs: bad key: " << problem << "\n";
             return 2;
         }
+        if (holdsControlCharacter(key)) {
+            err << "prefs: bad key " << Log::quoted(key) << ": it holds a control character\n";
+            return 2;
+        }
     }
     std::optional<std::int32_t> number;
     if (verb == "set-int" && !(number = parseInt32(args[at + 1]))) {
@@ -90,6 +102,10 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     const std::filesystem::path folder = SaveFolder::resolve(saveDir);
     // A running game holds its lock only for a moment; a command can afford to wait for it.
     Store store(folder, std::chrono::seconds(2));
+    if (!store.readTheFile()) {
+        err << "prefs: could not read " << (folder / "prefs.db").string() << "\n";
+        return 1;
+    }
     if (verb == "list") {
         for (const auto& [k, value] : store.entries()) {
             out << k << (std::holds_alternative<std::int32_t>(value) ? "\tint\t" : "\tstring\t");
@@ -101,7 +117,7 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (verb == "get") {
         const auto it = store.entries().find(key);
         if (it == store.entries().end()) {
-            err << "prefs: no key \"" << key << "\"\n";
+            err << "prefs: no key " << Log::quoted(key) << "\n";
             return 1;
         }
         printValue(out, it->second);
@@ -110,7 +126,7 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (verb == "delete") {
         if (!store.deleteKey(key)) {
-            err << "prefs: no key \"" << key << "\"\n";
+            err << "prefs: no key " << Log::quoted(key) << "\n";
             return 1;
         }
         return saved(store, folder, err);

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "app/Numbers.h"
+#include "engine/Gamepads.h"
+#include "engine/Keyboard.h"
 #include "gameplay/GameState.h"
 
 namespace nf {
@@ -32,6 +34,8 @@ constexpr Grammar grammar[] = {
     {"press", 1, "press NAME"},
     {"autoplay", 1, "autoplay on|off"},
     {"until", 2, "until STATE N"},
+    {"key", 1, "key NAME"},
+    {"gamepad", 2, "gamepad BUTTON|AXIS VALUE"},
 };
 
 }  // namespace
@@ -79,6 +83,24 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             c.kind = ScriptCommand::Kind::Until;
             c.button = w[1];
             c.count = *n;
+        } else if (w[0] == "key") {
+            auto key = Keyboard::fromName(w[1]);
+            if (!key) return fail("'" + w[1] + "' is not a key (Escape, Return, Left, A, 1, F11, ...)");
+            c.kind = ScriptCommand::Kind::Key;
+            c.code = int(*key);
+        } else if (w[0] == "gamepad") {
+            auto button = Gamepads::buttonFromName(w[1]);
+            auto axis = Gamepads::axisFromName(w[1]);
+            if (!button && !axis)
+                return fail("'" + w[1] + "' is not a gamepad button or axis (a, b, x, y, start, dpleft, leftx, ...)");
+            auto v = number(2);
+            if (!v || (button && *v != 0 && *v != 1) || (axis && (*v < -1 || *v > 1)))
+                return fail(std::string("a gamepad ") + (button ? "button is 0 or 1" : "axis is -1 to 1") + ", not '" +
+                            w[2] + "'");
+            c.kind = ScriptCommand::Kind::Gamepad;
+            c.axis = !button;
+            c.code = button ? int(*button) : int(*axis);
+            c.value = *v;
         } else if (w[0] == "press") {
             c.kind = ScriptCommand::Kind::Press;
             c.button = w[1];

@@ -21,7 +21,8 @@ Vec2 pictureToScreen(Vec2 p) { return {p.x, Screen::height - p.y}; }
 // Frames a command occupies: a tap presses in one frame and releases in the next; a drag presses, moves
 // over N frames and releases in the frame after, so the last move is seen while the pointer is held;
 // a screenshot is the picture of one frame, written when that frame ends; a press clicks its button in
-// the canvas's pointer routing of its frame, before any game code runs; a dump or an autoplay switch takes none.
+// the canvas's pointer routing of its frame, before any game code runs; a key goes down in one frame and up in
+// the next; a gamepad line sets the script's own pad from its frame on; a dump or an autoplay switch takes none.
 std::uint64_t framesOf(const ScriptCommand& c) {
     switch (c.kind) {
         case ScriptCommand::Kind::Frames: return c.count;
@@ -32,6 +33,8 @@ std::uint64_t framesOf(const ScriptCommand& c) {
         case ScriptCommand::Kind::Press: return 1;
         case ScriptCommand::Kind::Autoplay: return 0;
         case ScriptCommand::Kind::Until: return c.count;
+        case ScriptCommand::Kind::Key: return 2;
+        case ScriptCommand::Kind::Gamepad: return 1;
     }
     return 0;
 }
@@ -103,6 +106,13 @@ void ScriptPlayer::queueInput(const ScriptCommand& c) {
     using K = PointerEvent::Kind;
     Input& input = runtime_.input;
     std::uint64_t last = framesOf(c) - 1;
+    if (c.kind == ScriptCommand::Kind::Key) runtime_.keyboard.inject(Key(c.code), progress_ == 0);
+    if (c.kind == ScriptCommand::Kind::Gamepad) {
+        if (c.axis)
+            runtime_.gamepads.inject(PadAxis(c.code), c.value);
+        else
+            runtime_.gamepads.inject(PadButton(c.code), c.value > 0);
+    }
     if (c.kind == ScriptCommand::Kind::Tap || c.kind == ScriptCommand::Kind::Drag) {
         if (progress_ == 0)
             input.inject({K::Press, pictureToScreen(c.from)});

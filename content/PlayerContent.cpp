@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
+#include "player/CannonSteering.h"
 #include "player/PlayerController.h"
 
 namespace {
@@ -66,5 +67,6 @@ void buildPlayer(nf::World& world) {
     p.centerGun = gun(world, o, "centerGun", centerGunAt, 0);
     p.leftGun = gun(world, o, "leftGun", {-sideGunAt.x, sideGunAt.y}, sideGunTurn);
     p.rightGun = gun(world, o, "rightGun", sideGunAt, -sideGunTurn);
+    o.addComponent<CannonSteering>();
     o.setActive(true);
 }

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "content/UiParts.h"
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/UiButton.h"
@@ -11,6 +14,10 @@
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiRect.h"
+#include "screens/HideWhilePlaying.h"
+#include "screens/RewardedCoinsController.h"
+#include "engine/ui/UiShortcut.h"
+#include "screens/PauseController.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -29,6 +36,27 @@ using nf::World;
 constexpr int overlayOrder = 10;
 // Seconds between the Restart tap and the reload: long enough to hear the button.
 constexpr float restartDelay = 0.25f;
+
+// A round face button with a picture on it.
+nf::UiButton& iconButton(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
+                         float size, const char* art, std::function<void()> onClick) {
+    nf::UiButton& b = button(world, name, parent, anchor, position, {size, size}, "sprites/ui_badge.svg", Color::white,
+                             std::move(onClick));
+    GameObject& icon =
+        element(world, name + " icon", &b.gameObject(), centre, {0, size * 0.04f}, {size * 0.6f, size * 0.6f});
+    backdrop(icon, art, Color::white);
+    return b;
+}
+
+// A caption under a button, in the quieter colour.
+void caption(World& world, const std::string& name, GameObject& parent, Vec2 position, const std::string& shown) {
+    text(element(world, name, &parent, bottom, position, {260, 50}), shown, 36, quiet, nf::FontFace::Regular);
+}
+
+nf::AnimationClip slide(const std::string& name, nf::AnimatedProperty property, float from, float to, float seconds,
+                        nf::tween::Ease ease) {
+    return {name, {{property, {{0, from}, {seconds, to, ease}}}}};
+}
 
 // Each tap sounds, then does its work.
 struct Bind {
@@ -133,10 +161,27 @@ void gameOver(World& world, UIManager& ui, const Bind& bind) {
     GameObject& panel = overlay(world, "gameOverUI", {0, 880}, {880, 1400}, "GAME OVER", ui.gameOverUI);
 
     // The last moment of the game, framed; 9:16 like the screen it was taken from.
-    GameObject& frame = element(world, "shareImage frame", &panel, top, {0, -620}, {456, 792});
+    GameObject& frame = element(world, "shareImage frame", &panel, top, {0, -566}, {396, 700});
     backdrop(frame, nullptr, ink);
-    GameObject& shot = element(world, "shareImage", &frame, centre, {}, {432, 768});
+    GameObject& shot = element(world, "shareImage", &frame, centre, {}, {378, 672});
     ui.shareImage = &shot.addComponent<nf::UiRawImage>();
+
+    // Share, the daily reward and coins for a video, in a row between the picture and Restart.
+    ui.shareBtn = iconButton(world, "shareBtn", &panel, bottom, {-300, 380}, 150, "sprites/ui_share.svg",
+                             bind(&UIManager::ShareBtn))
+                      .gameObject()
+                      .handle();
+    nf::UiButton& daily = button(world, "dailyRewardBtn", &panel, bottom, {0, 380}, {340, 150}, "sprites/ui_button.svg",
+                                 gold, bind(&UIManager::DailyRewardBtn));
+    GameObject& gift = element(world, "dailyRewardBtn icon", &daily.gameObject(), {0, 0.5f}, {72, 6}, {96, 96});
+    backdrop(gift, "sprites/ui_gift.svg", Color::white);
+    GameObject& wait = element(world, "dailyRewardTxt", &daily.gameObject(), {0, 0.5f}, {232, 6}, {196, 100});
+    ui.dailyRewardTxt = &text(wait, "Grap", 42, ink);
+    ui.dailyRewardBtn = &daily;
+    ui.watchAdForCoinsBtn = iconButton(world, "watchAdForCoinsBtn", &panel, bottom, {300, 380}, 150,
+                                       "sprites/ui_video.svg", bind(&UIManager::WatchAdForCoinsBtn))
+                                .gameObject()
+                                .handle();
 
     nf::UiButton& restart =
         wordButton(world, "restartBtn", &panel, bottom, {0, 150}, {540, 180}, go, "RESTART", [ui = bind.ui] {
@@ -168,6 +213,126 @@ void shopBar(World& world, UIManager& ui, const Bind& bind) {
     }
 }
 
+// The bar on the menu that opens the settings, at the left beside Play above the Upgrade button; it slides out
+// to the left while the settings are open.
+void servicesBar(World& world, UIManager& ui, const Bind& bind) {
+    constexpr Vec2 at{110, 300};
+    GameObject& bar = element(world, "servicesUI", nullptr, bottomLeft, at, {170, 170});
+    bar.addComponent<HideWhilePlaying>();
+    iconButton(world, "settingBtn", &bar, centre, {}, 150, "sprites/ui_settings.svg", bind(&UIManager::SettingBtn));
+    auto& slides = bar.addComponent<nf::Animator>();
+    slides.addClip(slide(ui.servicesUI_Show, nf::AnimatedProperty::PositionX, -120, at.x, 0.3f, nf::tween::Ease::OutBack));
+    slides.addClip(slide(ui.servicesUI_Hide, nf::AnimatedProperty::PositionX, at.x, -120, 0.2f, nf::tween::Ease::InQuad));
+    ui.servicesUIAnim = &slides;
+}
+
+// A page that slides in from the right over the menu: the sound toggle, the store page and the social page.
+void settings(World& world, UIManager& ui, const Bind& bind) {
+    GameObject& page = stretched(world, "settingUI", nullptr);
+    // Over the shop's corner buttons too: the page takes every press while it is open.
+    page.getComponent<nf::UiRect>()->sortingOrder = overlayOrder + 2;
+    page.addComponent<HideWhilePlaying>();
+    picture(page, nullptr, veil);
+    GameObject& card = element(world, "settingUI panel", &page, bottom, {0, 1000}, {820, 860});
+    backdrop(card, "sprites/ui_panel.svg", Color::white);
+    GameObject& head = element(world, "settingUI heading", &card, top, {0, -110}, {740, 120});
+    title(world, head, "SETTINGS", 84, Color::white);
+
+    // The two faces of the one toggle lie on each other; the screen shows the one that fits.
+    const Vec2 sound{-250, 470};
+    ui.soundOnBtn = iconButton(world, "soundOnBtn", &card, bottom, sound, 170, "sprites/ui_sound_on.svg",
+                               bind(&UIManager::ToggleSound))
+                        .gameObject()
+                        .handle();
+    ui.soundOffBtn = iconButton(world, "soundOffBtn", &card, bottom, sound, 170, "sprites/ui_sound_off.svg",
+                                bind(&UIManager::ToggleSound))
+                         .gameObject()
+                         .handle();
+    caption(world, "sound caption", card, {sound.x, 340}, "Sound");
+    iconButton(world, "rateAppBtn", &card, bottom, {0, 470}, 170, "sprites/ui_star.svg", bind(&UIManager::RateAppBtn));
+    caption(world, "rate caption", card, {0, 340}, "Rate us");
+    iconButton(world, "facebookBtn", &card, bottom, {250, 470}, 170, "sprites/ui_social.svg",
+               bind(&UIManager::FacebookBtn));
+    caption(world, "social caption", card, {250, 340}, "Community");
+    iconButton(world, "backBtn", &card, bottom, {0, 150}, 150, "sprites/ui_back.svg", bind(&UIManager::BackBtn));
+
+    auto& slides = page.addComponent<nf::Animator>();
+    slides.addClip(slide(ui.settingUI_Show, nf::AnimatedProperty::PositionX, 1080, 0, 0.3f, nf::tween::Ease::OutQuad));
+    slides.addClip(slide(ui.settingUi_Hide, nf::AnimatedProperty::PositionX, 0, 1080, 0.25f, nf::tween::Ease::InQuad));
+    ui.settingUIAnim = &slides;
+    page.setActive(false);
+}
+
+// The coin pop-up over the game-over panel: a sunburst behind a big coin and the count. It takes no presses,
+// so Restart stays in reach while it counts.
+void rewardPopup(World& world, UIManager& ui) {
+    GameObject& popup = stretched(world, "rewardCoinsControl", nullptr);
+    popup.getComponent<nf::UiRect>()->sortingOrder = overlayOrder + 3;
+    auto& control = popup.addComponent<RewardedCoinsController>();
+    GameObject& burst = element(world, "sunbrust", &popup, bottom, {0, 1130}, {900, 900});
+    backdrop(burst, "sprites/ui_sunburst.svg", Color::white);
+    control.sunbrust = burst.getComponent<nf::UiRect>();
+    GameObject& coin = element(world, "rewardCoinsControl coin", &popup, bottom, {0, 1170}, {260, 260});
+    backdrop(coin, "sprites/coin.svg", Color::white);
+    GameObject& count = element(world, "coinTxt", &popup, bottom, {0, 960}, {600, 140});
+    control.coinTxt = &text(count, "0", 120, gold);
+    popup.setActive(false);
+    ui.rewardCoinsControl = &control;
+}
+
+// Its button sits in the in-game display's top-right corner; its panel covers the play field.
+void pause(World& world, UIManager& ui) {
+    auto& pc = world.create("PauseController").addComponent<PauseController>();
+    auto tap = [ui = nf::Ref<UIManager>(&ui), pc = nf::Ref<PauseController>(&pc)](void (PauseController::*handler)()) {
+        return [ui, pc, handler] {
+            if (UIManager* m = ui.get()) m->PlayButtonSound();
+            if (PauseController* p = pc.get()) (p->*handler)();
+        };
+    };
+    nf::UiButton& pauseButton = button(world, "pauseBtn", ui.gameplayUI.get(), {1, 1}, {-78, -78}, {110, 110},
+                                       "sprites/ui_pause.svg", Color::white, tap(&PauseController::PauseBtn));
+    pc.pauseBtn = pauseButton.gameObject().handle();
+
+    GameObject& panel = overlay(world, "pauseUI", {0, 860}, {760, 700}, "PAUSED", pc.pauseUI);
+    for (auto [name, art, face] : {std::tuple{"pauseSoundOnBtn", "sprites/ui_sound_on.svg", &pc.soundOnBtn},
+                                   std::tuple{"pauseSoundOffBtn", "sprites/ui_sound_off.svg", &pc.soundOffBtn}}) {
+        nf::UiButton& b = button(world, name, &panel, bottom, {0, 380}, {150, 150}, art, Color::white,
+                                 tap(&PauseController::ToggleSound));
+        *face = b.gameObject().handle();
+    }
+    wordButton(world, "resumeBtn", &panel, bottom, {0, 150}, {520, 170}, go, "RESUME", tap(&PauseController::ResumeBtn));
+}
+
+// Keys and gamepad buttons press the buttons they name wherever a tap could; the merge board stays a
+// thing of the pointer.
+void shortcuts(World& world) {
+    using nf::Key;
+    using nf::PadButton;
+    struct Shortcut {
+        const char* button;
+        std::vector<Key> keys;
+        std::vector<PadButton> padButtons;
+    };
+    const Shortcut table[] = {
+        {"playBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A, PadButton::Start}},
+        {"restartBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A, PadButton::Start}},
+        {"reviveBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A}},
+        {"skipBtn", {Key::Escape}, {PadButton::B}},
+        {"pauseBtn", {Key::Escape, Key::P}, {PadButton::Start}},
+        {"resumeBtn", {Key::Escape, Key::P, Key::Return, Key::KeypadEnter}, {PadButton::Start, PadButton::A}},
+        {"missileBtn", {Key::Num1}, {PadButton::X}},
+        {"bombBtn", {Key::Num2}, {PadButton::Y}},
+        {"laserBtn", {Key::Num3}, {PadButton::B}},
+    };
+    for (const Shortcut& s : table) {
+        GameObject* o = world.findObject(s.button);
+        if (!o) continue;
+        auto& shortcut = o->addComponent<nf::UiShortcut>();
+        shortcut.keys = s.keys;
+        shortcut.padButtons = s.padButtons;
+    }
+}
+
 }  // namespace
 
 void buildMainScreen(World& world) {
@@ -180,4 +345,9 @@ void buildMainScreen(World& world) {
     reviveOffer(world, ui, bind);
     gameOver(world, ui, bind);
     shopBar(world, ui, bind);
+    servicesBar(world, ui, bind);
+    settings(world, ui, bind);
+    rewardPopup(world, ui);
+    pause(world, ui);
+    shortcuts(world);
 }

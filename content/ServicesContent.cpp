@@ -9,7 +9,9 @@
 #include "items/ItemsManager.h"
 #include "screens/CharacterManager.h"
 #include "services/CoinManager.h"
+#include "services/DailyRewardManager.h"
 #include "services/ScoreManager.h"
+#include "services/MuteKey.h"
 #include "services/SoundManager.h"
 
 namespace {
@@ -30,6 +32,7 @@ void buildLastingServices(nf::World& world) {
     world.create("ScoreManager").addComponent<ZuvedeviRarav::ScoreManager>();
     nf::GameObject& sound = world.create("SoundManager");
     sound.addComponent<nf::AudioSource>();
+    sound.addComponent<MuteKey>();  // before the service, which takes its whole object away when it is a copy
     sound.addComponent<ZuvedeviRarav::SoundManager>().LoadClips();
     world.create("ShareManager").addComponent<ZuvedeviRarav::ShareManager>();
     world.create("FacebookManager").addComponent<ZuvedeviRarav::FacebookManager>();
@@ -44,6 +47,9 @@ void buildProgressServices(nf::World& world) {
 
     // The stock starts at one of each weapon (the default), a first taste of all three.
     activate(service<ItemsManager>(world, "ItemsManager"));
+
+    // The defaults: 50 to 100 coins every six hours.
+    activate(service<ZuvedeviRarav::DailyRewardManager>(world, "DailyRewardManager"));
 
     auto& characters = service<CharacterManager>(world, "CharacterManager");
     characters.characters = buildCharacterTemplates();

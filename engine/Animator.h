@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "platform/Tween.h"
+#include "engine/Tween.h"
 
 namespace nf {
 

@@ -1,4 +1,5 @@
-// The runtime's clocks: frame time, scaled game time, real time, the time scale and the target frame rate.
+// The runtime's clocks: frame time, scaled game time, real time, the time scale, the pause and the target
+// frame rate.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +11,8 @@ struct Clock {
     float deltaTime = 0;      // scaled seconds of this frame
     float realDeltaTime = 0;  // unscaled seconds of this frame
     float timeScale = 1;
+    // Paused, game time stands still whatever the time scale; real time goes on.
+    bool paused = false;
     std::uint64_t frame = 0;  // frames begun so far; the first frame is 1
     int targetFrameRate = 60;
 
@@ -22,7 +25,7 @@ struct Clock {
         if (realSeconds < 0) realSeconds = 0;
         ++frame;
         realDeltaTime = realSeconds;
-        deltaTime = realSeconds * timeScale;
+        deltaTime = paused ? 0 : realSeconds * timeScale;
         realTime += realSeconds;
         gameTime += deltaTime;
     }

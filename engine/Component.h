@@ -54,6 +54,9 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationQuit() {}
+    // While the game is paused only components that say so get their first-frame, frame and late hooks:
+    // screens that must go on showing what the player changes there.
+    virtual bool runsWhilePaused() const { return false; }
 
 private:
     friend class World;

@@ -15,6 +15,10 @@ void error(std::string_view line);
 // Written only when this is a development build (or --dev turned it on).
 void dev(std::string_view line);
 
+// Text from outside (a key, a value, a file name) as it may appear in a line: in double quotes, with quotes,
+// backslashes and control characters escaped, so that it can neither break a line nor fake one.
+std::string quoted(std::string_view text);
+
 bool developmentBuild();
 void setDevelopmentBuild(bool on);
 

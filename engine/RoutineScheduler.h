@@ -1,7 +1,8 @@
 // Runs the timed routines of every component in the order they were scheduled, and the delayed calls.
 //
 // Guarantees: a routine's first step runs inside start(); a routine is resumed at most once per frame and
-// never in the frame it suspended in; stopping a routine that is running (it stops itself, or its object is
+// never in the frame it suspended in; while the clock is paused only routines waiting in real time resume, and
+// no delayed call runs; stopping a routine that is running (it stops itself, or its object is
 // deactivated from inside it) takes effect when its step returns; no allocation once the slot pool and
 // queues have grown to the game's size.
 #pragma once

@@ -22,7 +22,10 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     if (options_.development) Log::setDevelopmentBuild(true);
     random.setSeed(options_.seeded ? options_.seed
                                    : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    if (window_) lastTicks_ = SDL_GetPerformanceCounter();
+    if (window_) {
+        window_->restore(store);
+        lastTicks_ = SDL_GetPerformanceCounter();
+    }
 }
 
 Runtime::~Runtime() {
@@ -32,25 +35,41 @@ Runtime::~Runtime() {
 }
 
 void Runtime::pollPlatformEvents() {
-    if (window_) {
-        window_->updateLetterbox(input);
+    leftThisFrame_ = false;
+    if (window_) window_->updateLetterbox(input);
+    if (window_ || gamepads.listening()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (input.handleSdlEvent(e)) continue;
-            switch (e.type) {
-                case SDL_QUIT: quitRequested_ = true; break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                case SDL_APP_TERMINATING: store.save(); break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                        store.save();
-                    break;
-                default: break;
-            }
-        }
+        while (SDL_PollEvent(&e)) handleSdlEvent(e);
     }
     input.beginFrame();
+    keyboard.beginFrame();
+    gamepads.beginFrame();
+    if (window_ && keyboard.pressed(Key::F11)) window_->toggleFullScreen(store);
     canvas.routePointer(input);
+    canvas.routeShortcuts(keyboard, gamepads);
+}
+
+void Runtime::handleSdlEvent(const SDL_Event& e) {
+    if (input.handleSdlEvent(e) || keyboard.handleSdlEvent(e) || gamepads.handleSdlEvent(e)) return;
+    switch (e.type) {
+        case SDL_QUIT: quitRequested_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: playerLeft(); break;
+        case SDL_APP_TERMINATING: store.save(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                playerLeft();
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_)
+                window_->rememberSize(store);
+            break;
+        default: break;
+    }
+}
+
+// Keys held as the focus goes would never see their release: they come up now.
+void Runtime::playerLeft() {
+    store.save();
+    keyboard.releaseAll();
+    leftThisFrame_ = true;
 }
 
 void Runtime::advanceClocks() {
@@ -65,24 +84,30 @@ void Runtime::advanceClocks() {
 }
 
 void Runtime::runFrame() {
-    // 1. Platform events: injected input, pointer, window, quit, going to the background; the user interface
-    //    takes the pointer before any game code sees it.
+    // 1. Platform events: injected input, pointer, keys, gamepads, window, quit; leaving (focus lost,
+    //    minimised, background) flushes the store and is told to the game; the user interface takes the
+    //    pointer, then the shortcut keys and buttons, before any game code sees them.
     pollPlatformEvents();
 
     // 2. Clocks.
     advanceClocks();
 
-    // 3. Physics: physics hooks, then colliders synced and trigger-enter delivered to both objects.
-    world.runFixedUpdates();
-    physics.step();
+    // 3. Physics: physics hooks, then colliders synced and trigger-enter delivered to both objects. Paused,
+    //    nothing has moved.
+    if (!clock.paused) {
+        world.runFixedUpdates();
+        physics.step();
+    }
 
-    // 4. First-frame hooks of newly enabled components, then frame hooks.
+    // 4. First-frame hooks of newly enabled components, then frame hooks; paused, only of those that run
+    //    while paused.
     world.runStartsAndUpdates();
 
-    // 5. Routines due this frame, in the order they were scheduled; then delayed calls.
+    // 5. Routines due this frame, in the order they were scheduled; then delayed calls. Paused, only routines
+    //    waiting in real time.
     world.routines().runDue();
 
-    // 6. Late hooks.
+    // 6. Late hooks, paused as in 4.
     world.runLateUpdates();
 
     // 7. Render the world, then the user interface; GUI hooks. Headless, only a frame with a capture is drawn.

@@ -1,13 +1,19 @@
 // The runtime: owns every subsystem of a running game and runs the frame.
 //
 // The frame, in order (runFrame is the only place that says it):
-//   1. platform events: pointer, window, quit, the app going to the background (the store is flushed);
-//      the user interface routes the pointer before the world sees it
-//   2. clocks: frame time (fixed 1/60 s headless, clamped after a stall), game time, real time
-//   3. physics: physics hooks, moved colliders synced, new overlaps found, trigger-enter to both sides
-//   4. first-frame hooks of newly enabled components, then frame hooks
-//   5. routines due this frame in the order they were scheduled, then delayed calls
-//   6. late hooks
+//   1. platform events: pointer, keys, gamepads plugged in or out and their buttons, window (F11 toggles full
+//      screen), quit; the window losing focus or being minimised and the app going to the background flush
+//      the store and are told to the game as "left" this frame (it pauses); the user interface routes the
+//      pointer, then the keys and gamepad buttons that press its buttons, before the world sees them
+//   2. clocks: frame time (fixed 1/60 s headless, clamped after a stall), game time, real time; while paused
+//      game time stands still and only real time moves
+//   3. physics: physics hooks, moved colliders synced, new overlaps found, trigger-enter to both sides (none
+//      while paused: nothing moves)
+//   4. first-frame hooks of newly enabled components, then frame hooks (while paused, only of components
+//      that run while paused)
+//   5. routines due this frame in the order they were scheduled, then delayed calls (while paused, only
+//      routines waiting in real time)
+//   6. late hooks (while paused, as in 4)
 //   7. render the world, then the user interface; GUI hooks (headless, only in frames with a capture)
 //   8. end of frame: screen captures, the picture shown, deferred destroys, a pending scene load
 // Everything runs on the main thread; subsystems are reached through their current() accessors, valid
@@ -20,7 +26,9 @@
 
 #include "engine/Audio.h"
 #include "engine/Clock.h"
+#include "engine/Gamepads.h"
 #include "engine/Input.h"
+#include "engine/Keyboard.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
@@ -32,6 +40,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/WorldRenderPass.h"
 
+union SDL_Event;
+
 namespace nf {
 
 struct RuntimeOptions {
@@ -40,6 +50,7 @@ struct RuntimeOptions {
     bool seeded = false;               // otherwise seeded from the clock
     bool headless = true;
     bool development = false;          // --dev: development-only warnings even in a release build
+    bool gamepads = false;             // open gamepads even headless (tests with a virtual pad)
 };
 
 class Runtime {
@@ -62,11 +73,15 @@ public:
 
     const RuntimeOptions& options() const { return options_; }
     bool headless() const { return options_.headless; }
+    // This frame's platform events said the player left: focus lost, minimised, or the app in the background.
+    bool leftThisFrame() const { return leftThisFrame_; }
 
     // The world comes last so that it is torn down first, while the services its components use still exist.
     Clock clock;
     Random random;
     Input input;
+    Keyboard keyboard;
+    Gamepads gamepads{!options_.headless || options_.gamepads};
     Resources resources;
     Physics physics;
     Store store{options_.saveFolder};
@@ -78,11 +93,14 @@ public:
 
 private:
     void pollPlatformEvents();
+    void handleSdlEvent(const SDL_Event& e);
+    void playerLeft();
     void advanceClocks();
 
     WorldRenderPass worldPass_;
     std::uint64_t lastTicks_ = 0;
     bool quitRequested_ = false;
+    bool leftThisFrame_ = false;
 };
 
 }  // namespace nf

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -12,20 +10,23 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
+
+#include "engine/StoreFile.h"
 
 namespace nf {
 
 class Store {
 public:
     enum class Kind { Int, String };
-    using Value = std::variant<std::int32_t, std::string>;
-    using Entries = std::map<std::string, Value, std::less<>>;
+    using Value = StoreValue;
+    using Entries = StoreEntries;
 
     static constexpr std::size_t maxKeyBytes = 1024;
 
-    // Opens (or creates) prefs.db in the folder and loads every entry. A file that cannot be read is moved
-    // aside and the store starts empty; when no file can be used at all the store works in memory only.
+    // Opens (or creates) prefs.db in the folder and loads every entry. A damaged file is moved aside and
+    // what could still be read from it goes into a fresh one. A file the environment keeps from being
+    // written (full disk, read-only, a lock, ...) is left exactly as it is: the session runs from memory,
+    // starting from the values that could be read, and tries the file again later.
     // lockWait is how long a write waits for another process's lock before it is left for later: the game
     // never waits (a frame must not stall), a one-off command may.
     explicit Store(const std::filesystem::path& folder, std::chrono::milliseconds lockWait = {});
@@ -61,26 +62,36 @@ public:
     bool save();
     // True when the file holds every change made so far; false while a write waits to be retried or when
     // the store runs in memory only.
-    bool written() const { return db_ && unsaved_.empty() && !unsavedDeleteAll_; }
+    bool written() const { return file_ && unsaved_.empty() && !unsavedDeleteAll_; }
+    // False when the file exists but nothing could be read from it, or the folder cannot hold one: memory
+    // then started from defaults rather than from the player's progress.
+    bool readTheFile() const { return file_ || mayRetry_; }
 
 private:
-    struct Db;
-
     bool acceptKey(std::string_view key) const;
     void warnKind(std::string_view key, std::string_view wanted) const;
     // Changes memory; true when the value differed (and the key now waits to be written).
     bool put(std::string_view key, Value value);
     // Commits every key that memory changed and the file lacks, in one transaction.
-    bool writeUnsaved();
+    bool writeUnsaved(bool retryNow = false);
+    void openFile();
+    // A damaged file: moved aside, and memory (what could be read, and any changes since) into a fresh one.
+    void replaceDamagedFile(const std::string& why);
+    bool reopen(bool now);
 
-    std::unique_ptr<Db> db_;  // null when the store runs in memory only
+    std::filesystem::path folder_;
+    std::chrono::milliseconds lockWait_;
+    std::unique_ptr<StoreFile> file_;  // null while the store runs from memory
     Entries entries_;
     // Keys changed in memory that the file lacks (absent from entries_: deleted). Catching up writes only
     // these, so keys another process committed meanwhile survive.
     std::set<std::string, std::less<>> unsaved_;
     bool unsavedDeleteAll_ = false;
     bool reportedBehind_ = false;  // one log line per stretch of refused writes
-    std::chrono::milliseconds lockWait_;
+    // Whether memory started from the file's values; only then may this session's changes go to the file
+    // later, since values worked out from defaults would overwrite the player's progress.
+    bool mayRetry_ = false;
+    std::chrono::steady_clock::time_point nextRetry_{};
     mutable std::set<std::string, std::less<>> warnedKeys_;
 };
 

@@ -15,6 +15,9 @@ inline float time() { return float(clock().gameTime); }
 inline double realTime() { return clock().realTime; }
 inline float timeScale() { return clock().timeScale; }
 inline void setTimeScale(float s) { clock().timeScale = s < 0 ? 0 : s; }
+// While paused the world stands still: see engine/Runtime.h for what still runs.
+inline bool paused() { return clock().paused; }
+inline void setPaused(bool paused) { clock().paused = paused; }
 inline std::uint64_t frameCount() { return clock().frame; }
 inline void setTargetFrameRate(int fps) { clock().targetFrameRate = fps; }
 }  // namespace Time

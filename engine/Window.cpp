@@ -2,14 +2,22 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Input.h"
 #include "engine/Letterbox.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/Store.h"
 
 namespace nf {
+
+namespace {
+constexpr const char* widthKey = "WindowWidth";
+constexpr const char* heightKey = "WindowHeight";
+constexpr const char* fullScreenKey = "WindowFullScreen";
+}  // namespace
 
 std::unique_ptr<Window> Window::open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -17,8 +25,8 @@ std::unique_ptr<Window> Window::open() {
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window);
-    w->window_ = SDL_CreateWindow("Numberfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ = SDL_CreateWindow("Numberfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, defaultWidth,
+                                  defaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!w->window_) {
         Log::error(std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;
@@ -45,6 +53,49 @@ void Window::updateLetterbox(Input& input) {
     SDL_GetWindowSize(window_, &w, &h);
     const Letterbox box = Letterbox::fit(w, h);
     input.setWindowMapping({float(box.x), float(box.y)}, box.scale, Screen::height);
+}
+
+}  // namespace nf
+
+namespace nf {
+
+void Window::restore(Store& store) {
+    const int w = store.getInt(widthKey, defaultWidth);
+    const int h = store.getInt(heightKey, defaultHeight);
+    SDL_Rect usable{0, 0, 16384, 16384};
+    SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable);
+    if (w < minimumSide || h < minimumSide || w > 16384 || h > 16384) {
+        Log::warn("the remembered window size " + std::to_string(w) + " x " + std::to_string(h) +
+                  " is not sane: the window opens at " + std::to_string(defaultWidth) + " x " +
+                  std::to_string(defaultHeight));
+    } else if (w != defaultWidth || h != defaultHeight) {
+        // A size remembered on a bigger screen shrinks to this one's, keeping its shape.
+        const float fit = std::min({1.0f, float(usable.w) / float(w), float(usable.h) / float(h)});
+        SDL_SetWindowSize(window_, std::max(minimumSide, int(float(w) * fit)), std::max(minimumSide, int(float(h) * fit)));
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    if (store.getInt(fullScreenKey, 0) == 1) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(window_);
+}
+
+bool Window::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::toggleFullScreen(Store& store) {
+    const bool wanted = !fullScreen();
+    if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warn(std::string("cannot change to or from full screen: ") + SDL_GetError());
+        return;
+    }
+    store.setInt(fullScreenKey, wanted ? 1 : 0);
+}
+
+void Window::rememberSize(Store& store) {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w < minimumSide || h < minimumSide) return;
+    if (store.getInt(widthKey, defaultWidth) != w) store.setInt(widthKey, w);
+    if (store.getInt(heightKey, defaultHeight) != h) store.setInt(heightKey, h);
 }
 
 }  // namespace nf

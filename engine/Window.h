@@ -1,5 +1,7 @@
 // The game's window: "Numberfall", portrait, opens at 540 x 960, resizable; its renderer draws at the
 // screen's full pixel density, and the input is told where the letterboxed picture sits in window points.
+// It remembers its size and whether it fills the screen in the store ("WindowWidth", "WindowHeight",
+// "WindowFullScreen"), and opens the next time as it was left.
 #pragma once
 #include <memory>
 
@@ -9,6 +11,7 @@ struct SDL_Renderer;
 namespace nf {
 
 class Input;
+class Store;
 
 class Window {
 public:
@@ -21,6 +24,19 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Mouse and touch positions arrive in window points, which differ from output pixels on dense screens.
     void updateLetterbox(Input& input);
+
+    // Takes the remembered size and full screen, then shows the window (it opens hidden, so it never flashes
+    // at the wrong size). A remembered size that is not sane is logged and the default kept.
+    void restore(Store& store);
+    // Full screen at the desktop's own resolution, the picture letterboxed; remembered.
+    void toggleFullScreen(Store& store);
+    bool fullScreen() const;
+    // Called when the size changed: remembered while the window is neither full screen nor maximised.
+    void rememberSize(Store& store);
+
+    static constexpr int defaultWidth = 540;
+    static constexpr int defaultHeight = 960;
+    static constexpr int minimumSide = 120;
 
 private:
     Window() = default;

@@ -17,7 +17,7 @@ std::uint32_t nextGeneration() {
 }
 }  // namespace
 
-World::World(const Clock& clock) : routines_(clock) {
+World::World(const Clock& clock) : clock_(clock), routines_(clock) {
     g_current = this;
     slots_.emplace_back();  // index 0 is never handed out, so a zero id is always null
 }
@@ -341,9 +341,10 @@ GameObject* World::findObject(std::string_view name) const {
 
 template <class Hook>
 void World::runStartedHook(const char* name, Hook hook) {
+    const bool paused = clock_.paused;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_) guarded(*c, name, [&] { hook(*c); });
+        if (c && c->started_ && c->enableCalled_ && (!paused || c->runsWhilePaused())) guarded(*c, name, [&] { hook(*c); });
     }
 }
 
@@ -355,6 +356,10 @@ void World::runStartsAndUpdates() {
     // Components enabled from now on wait for the next frame's first-frame pass.
     startsNow_.swap(startQueue_);
     for (Component* c : startsNow_) {
+        if (clock_.paused && c->registered_ && !c->runsWhilePaused()) {
+            startQueue_.push_back(c);  // starts with the first frame after the pause
+            continue;
+        }
         c->startQueued_ = false;
         if (c->registered_ && c->enableCalled_ && !c->started_) {
             c->started_ = true;

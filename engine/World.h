@@ -14,6 +14,8 @@
 // - Loading a scene happens at the end of the frame: every object of the old scene that does not survive
 //   scene loads is disabled, then destroyed; the new scene's builder runs; its first-frame hooks run next frame.
 // - Templates live outside every scene: they never run a hook and never appear in lookups.
+// - While the clock is paused, physics hooks never run, and first-frame, frame and late hooks run only for
+//   components that run while paused; the others start and tick again from the first frame after the pause.
 #pragma once
 #include <functional>
 #include <map>
@@ -125,6 +127,7 @@ private:
     template <class Hook>
     void runStartedHook(const char* name, Hook hook);
 
+    const Clock& clock_;
     RoutineScheduler routines_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;

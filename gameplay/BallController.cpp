@@ -10,7 +10,7 @@
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
 #include "gameplay/GameManager.h"
-#include "player/PlayerController.h"
+#include "gameplay/Cannon.h"
 #include "services/ScoreManager.h"
 #include "services/SoundManager.h"
 #include "ads/ShareManager.h"
@@ -57,7 +57,7 @@ nf::Routine BallController::MoveDown() {
                 isVisible = true;
         }
         // No cannon, no line to get past.
-        if (PlayerController* player = PlayerController::Instance.get(); player && at.y + 2 * h < player->limitBottom) {
+        if (const Cannon* cannon = Published<Cannon>::get(); cannon && at.y + 2 * h < cannon->BottomLine()) {
             startRoutine(SetGameOver());
             co_return;
         }

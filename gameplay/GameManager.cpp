@@ -14,9 +14,10 @@
 #include "engine/World.h"
 #include "gameplay/BallController.h"
 #include "gameplay/BulletController.h"
+#include "gameplay/Cannon.h"
 #include "items/BoostUpController.h"
 #include "items/ItemController.h"
-#include "player/DataController.h"
+#include "services/DataController.h"
 #include "services/ScoreManager.h"
 #include "services/SoundManager.h"
 
@@ -29,6 +30,7 @@ using ZuvedeviRarav::SoundManager;
 void GameManager::awake() {
     if (GameManager* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
     Instance = this;
+    Published<ItemGame>::publish(*this, gameObject());
     EventManager::Init();
     balls_.prefab = ballPrefab;
     bulletExplodes_.prefab = bulletExplodePrefab;
@@ -258,6 +260,20 @@ void GameManager::FireBullet(int bulletIndex, nf::Vec2 position, nf::Vec2 moving
     bullet->movingSpeed = DataController::GetBulletSpeed();
     bullet->gameObject().setActive(true);
     bullet->MoveBullet();
+}
+
+float GameManager::BoostUpSpeed(BoostUpType type) const {
+    switch (type) {
+        case BoostUpType::MISSILE: return missileMovingSpeed;
+        case BoostUpType::BOMB: return bombMovingSpeed;
+        case BoostUpType::LASER: return laserMovingSpeed;
+    }
+    return 0;
+}
+
+std::optional<float> GameManager::BottomLine() const {
+    const Cannon* cannon = Published<Cannon>::get();
+    return cannon ? std::optional<float>(cannon->BottomLine()) : std::nullopt;
 }
 
 nf::Routine GameManager::PlayEffectFor(nf::Ref<nf::ParticleSystem> effect) {

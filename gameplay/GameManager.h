@@ -15,13 +15,14 @@
 #include "gameplay/BallNumberConfig.h"
 #include "gameplay/GameState.h"
 #include "gameplay/ObjectPool.h"
+#include "items/ItemGame.h"
 
 class BallController;
 class BoostUpController;
 class BulletController;
 class ItemController;
 
-class GameManager : public nf::Behaviour<GameManager> {
+class GameManager : public nf::Behaviour<GameManager>, public ItemGame {
 public:
     static inline nf::Ref<GameManager> Instance;
     static inline StaticEvent<GameState> GameStateChanged;
@@ -100,7 +101,10 @@ public:
     ItemController* GetBombItem();
     ItemController* GetLaserItem();
 
-    void FireBullet(int bulletIndex, nf::Vec2 position, nf::Vec2 movingDirection);
+    void FireBullet(int bulletIndex, nf::Vec2 position, nf::Vec2 movingDirection) override;
+    bool IsReviving() const override { return gameState == GameState::Revive; }
+    float BoostUpSpeed(BoostUpType type) const override;
+    std::optional<float> BottomLine() const override;
     void PlayBulletExplore(nf::Vec2 position, nf::Vec2 lookdir);
     void PlayBallExplode(nf::Vec2 position);
     // A destroyed ball may drop extra guns or a boost-up pick-up where it was.

@@ -5,8 +5,8 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "gameplay/GameManager.h"
-#include "player/DataController.h"
+#include "items/ItemGame.h"
+#include "services/DataController.h"
 
 namespace {
 
@@ -17,14 +17,8 @@ constexpr float bombSpinDegreesPerSecond = 150;
 constexpr float leaveViewportY = 1.1f;
 
 float speedOf(BoostUpType type) {
-    const GameManager* game = GameManager::Instance.get();
-    if (!game) return 0;
-    switch (type) {
-        case BoostUpType::MISSILE: return game->missileMovingSpeed;
-        case BoostUpType::BOMB: return game->bombMovingSpeed;
-        case BoostUpType::LASER: return game->laserMovingSpeed;
-    }
-    return 0;
+    const ItemGame* game = Published<ItemGame>::get();
+    return game ? game->BoostUpSpeed(type) : 0;
 }
 
 }  // namespace
@@ -41,9 +35,9 @@ nf::Routine BoostUpController::Moving() {
     const float speed = speedOf(boostUpType);
     for (bool first = true;; first = false) {
         if (!first) {
-            const GameManager* game = GameManager::Instance.get();
+            const ItemGame* game = Published<ItemGame>::get();
             const nf::Camera* camera = nf::Camera::main();
-            if ((game && game->GetGameState() == GameState::Revive) ||
+            if ((game && game->IsReviving()) ||
                 (camera && camera->worldToViewport(transform().position()).y >= leaveViewportY)) {
                 gameObject().setActive(false);
                 co_return;
@@ -58,7 +52,7 @@ nf::Routine BoostUpController::Moving() {
 // Bullet type 0 is the first weapon on the merge board: the bomb sprays what the cannon fires first.
 nf::Routine BoostUpController::Fire() {
     while (gameObject().activeSelf()) {
-        if (GameManager* game = GameManager::Instance.get())
+        if (ItemGame* game = Published<ItemGame>::get())
             for (nf::Vec2 direction : listDirection) game->FireBullet(0, transform().position(), direction);
         co_await nf::seconds(DataController::GetShootingWaitTime());
     }

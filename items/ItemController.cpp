@@ -8,10 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
-#include "gameplay/GameManager.h"
+#include "items/ItemGame.h"
 #include "items/ItemsManager.h"
-#include "player/PlayerController.h"
-#include "screens/UIManager.h"
 #include "services/CoinManager.h"
 #include "services/SoundManager.h"
 
@@ -27,14 +25,14 @@ void ItemController::MoveDown() {
 nf::Routine ItemController::Falling() {
     for (bool first = true;; first = false) {
         if (!first) {
-            GameManager* game = GameManager::Instance.get();
-            if (game && game->GetGameState() == GameState::Revive) {
+            const ItemGame* game = Published<ItemGame>::get();
+            if (game && game->IsReviving()) {
                 gameObject().setActive(false);
                 co_return;
             }
             float h = spRender ? spRender->bounds().height : 0;
-            PlayerController* player = PlayerController::Instance.get();
-            if (player && transform().position().y + h < player->limitBottom) {
+            const std::optional<float> bottom = game ? game->BottomLine() : std::nullopt;
+            if (bottom && transform().position().y + h < *bottom) {
                 gameObject().setActive(false);
                 co_return;
             }
@@ -70,7 +68,7 @@ void ItemController::onTriggerEnter(nf::Collider& other) {
 }
 
 nf::Vec2 ItemController::CoinTarget() {
-    if (UIManager* ui = UIManager::Instance.get()) return ui->GetCoinImgWorldPos();
+    if (const CoinCounter* counter = Published<CoinCounter>::get()) return counter->GetCoinImgWorldPos();
     nf::Camera* camera = nf::Camera::main();
     return camera ? camera->viewportToWorld({0, 1}) : nf::Vec2{};
 }

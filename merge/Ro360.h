@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/Component.h"
-#include "platform/Tween.h"
+#include "engine/Tween.h"
 
 class Ro360 : public nf::Behaviour<Ro360> {
 public:

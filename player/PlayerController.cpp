@@ -19,7 +19,7 @@
 #include "merge/Item.h"
 #include "merge/Slot.h"
 #include "merge/Utils.h"
-#include "screens/CharacterManager.h"
+#include "player/Wardrobe.h"
 
 namespace {
 
@@ -34,6 +34,7 @@ float within(float value, float low, float high) { return std::max(low, std::min
 void PlayerController::awake() {
     if (PlayerController* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
     Instance = this;
+    Published<Cannon>::publish(*this, gameObject());
 }
 
 void PlayerController::onEnable() {
@@ -85,7 +86,7 @@ void PlayerController::PlayerPrepare() {
 }
 
 void PlayerController::DressAsSelectedCharacter() {
-    CharacterManager* characters = CharacterManager::Instance.get();
+    const Wardrobe* characters = Published<Wardrobe>::get();
     const nf::GameObject* character = characters ? characters->SelectedCharacter() : nullptr;
     if (!character) return;
     if (const auto* look = character->getComponent<nf::SpriteRenderer>()) WearLook(*look);
@@ -158,10 +159,19 @@ void PlayerController::Drag() {
         firstPos = camera->screenToWorld(input.pointerPosition());
     } else if (input.pointerHeld() && allowMove) {
         nf::Vec2 p = camera->screenToWorld(input.pointerPosition());
-        nf::Vec2 at = transform().position() + (p - firstPos);
-        transform().setPosition({within(at.x, limitLeft, limitRight), within(at.y, limitBottom, limitTop)});
+        MoveWithinLimits(transform().position() + (p - firstPos));
         firstPos = p;
     }
+}
+
+void PlayerController::MoveWithinLimits(nf::Vec2 to) {
+    transform().setPosition({within(to.x, limitLeft, limitRight), within(to.y, limitBottom, limitTop)});
+}
+
+void PlayerController::SteerBy(nf::Vec2 delta) {
+    const GameManager* game = GameManager::Instance.get();
+    if (!game || game->GetGameState() != GameState::Playing) return;
+    MoveWithinLimits(transform().position() + delta);
 }
 
 // ---- volleys -------------------------------------------------------------------------------------

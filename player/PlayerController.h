@@ -7,6 +7,7 @@
 #include "engine/ObjectHandle.h"
 #include "engine/Routine.h"
 #include "engine/Vec2.h"
+#include "gameplay/Cannon.h"
 #include "gameplay/GameState.h"
 #include "player/PlayerState.h"
 
@@ -18,7 +19,7 @@ class PolygonCollider;
 class SpriteRenderer;
 }  // namespace nf
 
-class PlayerController : public nf::Behaviour<PlayerController>, public IEventListener {
+class PlayerController : public nf::Behaviour<PlayerController>, public IEventListener, public Cannon {
 public:
     static inline nf::Ref<PlayerController> Instance;
     // Raised on every change of the cannon's state.
@@ -34,6 +35,7 @@ public:
     // The lowest and highest world y a drag moves the cannon to. Balls and pick-ups below the lowest are past it.
     float limitBottom = -20;
     float limitTop = -5;
+    float BottomLine() const override { return limitBottom; }
     // Set by the scene: the gun that fires alone, and the pair that takes over with extra guns.
     nf::ObjectHandle centerGun;
     nf::ObjectHandle leftGun;
@@ -45,6 +47,9 @@ public:
     PlayerState GetPlayerState() const { return playerState; }
     // Guns in use: 1, or 2 or 3 while an extra-guns period runs.
     int GetGunCount() const { return gunCount; }
+
+    // Moves the cannon by delta in world units, kept within its four limits like a drag; only during play.
+    void SteerBy(nf::Vec2 delta);
 
     void GameManager_GameStateChanged(GameState state);
     void OnEvent(const std::string& eventName, const EventData& data) override;
@@ -69,6 +74,7 @@ private:
     void ShowGuns();
     void FireVolley(GameManager& game, const nf::GameObject& gun, float halfGunHeight);
     void Drag();
+    void MoveWithinLimits(nf::Vec2 to);
     void ConfigBullet();
     nf::Routine FireBullets();
     nf::Routine SetGuncount();

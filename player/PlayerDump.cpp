@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "player/PlayerController.h"
-#include "screens/CharacterManager.h"
+#include "player/Wardrobe.h"
 
 void describePlayer(nlohmann::json& state) {
     if (PlayerController* player = PlayerController::Instance.get()) {
@@ -11,5 +11,5 @@ void describePlayer(nlohmann::json& state) {
         state["player"] = {{"x", at.x}, {"y", at.y}};
         state["gunCount"] = player->GetGunCount();
     }
-    if (CharacterManager* characters = CharacterManager::Instance.get()) state["selectedCharacter"] = characters->SelectedIndex();
+    if (const Wardrobe* characters = Published<Wardrobe>::get()) state["selectedCharacter"] = characters->SelectedIndex();
 }

@@ -6,7 +6,9 @@
 #include "engine/Runtime.h"
 #include "services/ServiceInstance.h"
 
-void CharacterManager::awake() { ZuvedeviRarav::ClaimServiceInstance(Instance, *this); }
+void CharacterManager::awake() {
+    if (ZuvedeviRarav::ClaimServiceInstance(Instance, *this)) Published<Wardrobe>::publish(*this, gameObject());
+}
 
 int CharacterManager::SelectedIndex() const { return nf::Runtime::current().store.getInt(Selected_Character_Key, 0); }
 

@@ -7,12 +7,13 @@
 
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
+#include "player/Wardrobe.h"
 
 namespace nf {
 class GameObject;
 }
 
-class CharacterManager : public nf::Behaviour<CharacterManager> {
+class CharacterManager : public nf::Behaviour<CharacterManager>, public Wardrobe {
 public:
     static constexpr std::string_view Selected_Character_Key = "TIDEWELL_CURRENT_CHARACTER";
 
@@ -22,12 +23,12 @@ public:
     std::vector<const nf::GameObject*> characters;
 
     // The stored choice, 0 when none is stored; it may lie outside characters if the list has shrunk.
-    int SelectedIndex() const;
+    int SelectedIndex() const override;
     // Stores the choice and saves the store at once.
     void SetSelectedIndex(int index);
     // The template of the stored choice; the first character (and one log line) when the choice names none,
     // leaving the stored value as it is. Null only when there are no characters.
-    const nf::GameObject* SelectedCharacter() const;
+    const nf::GameObject* SelectedCharacter() const override;
 
     void awake() override;
 

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/UiButton.h"
-#include "player/DataController.h"
+#include "services/DataController.h"
 #include "screens/CharacterInfo.h"
 #include "screens/CharacterManager.h"
 #include "screens/CharacterScroller.h"

@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiRect.h"
@@ -14,24 +15,20 @@
 #include "merge/GameController.h"
 #include "merge/Slot.h"
 #include "player/PlayerController.h"
+#include "screens/RewardedCoinsController.h"
+#include "screens/ScreenObjects.h"
 #include "services/CoinManager.h"
 #include "services/ScoreManager.h"
+#include "services/PendingRewardCoins.h"
 #include "services/SoundManager.h"
 
 using ZuvedeviRarav::CoinManager;
 using ZuvedeviRarav::ScoreManager;
 using ZuvedeviRarav::SoundManager;
 
+using screen::show;
+
 namespace {
-
-void show(nf::ObjectHandle object, bool shown) {
-    if (nf::GameObject* o = object.get()) o->setActive(shown);
-}
-
-template <class T>
-void show(const nf::Ref<T>& component, bool shown) {
-    if (T* c = component.get()) c->gameObject().setActive(shown);
-}
 
 void showNumber(const nf::Ref<nf::UiLabel>& label, long long value) {
     if (nf::UiLabel* l = label.get()) l->setNumber(value);
@@ -61,6 +58,7 @@ nf::Vec2 cannonPosition() {
 void UIManager::awake() {
     if (UIManager* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
     Instance = this;
+    Published<CoinCounter>::publish(*this, gameObject());
 }
 
 void UIManager::onDestroy() {
@@ -74,21 +72,35 @@ void UIManager::onEnable() {
 void UIManager::onDisable() {
     GameManager::GameStateChanged.remove(stateChanged_);
     stateChanged_ = 0;
+    // The screen goes with its scene; a reward still on its way is credited rather than lost with it. On quitting
+    // that was done by the quit hook, while the services were all still there.
+    stopRoutine(rewardDelay_);
+    if (!nf::World::current().quitting()) ZuvedeviRarav::PendingRewardCoins::CreditAll();
 }
 
+void UIManager::onApplicationQuit() { ZuvedeviRarav::PendingRewardCoins::CreditAll(); }
+
 // The menu as first shown after launch; a game that restarts goes straight to play and sets up its own display.
+// Coins that a killed run granted but never counted are counted in now.
 void UIManager::start() {
+    if (ZuvedeviRarav::PendingRewardCoins::Count() > 0) CountInReward(rewardShowDelay);
     if (GameManager::isRestart) return;
     show(gameplayUI, false);
     show(reviveUI, false);
+    show(rewardCoinsControl, false);
     show(shareImage, false);
     show(bestScoreTxt, false);
     show(restartBtn, false);
+    show(watchAdForCoinsBtn, false);
+    show(dailyRewardBtn, false);
+    show(shareBtn, false);
 }
 
 void UIManager::update() {
     CheckWeapon();
+    UpdateMuteButtons();
     ShowLabels();
+    ShowDailyReward();
 }
 
 void UIManager::ShowLabels() {
@@ -185,6 +197,7 @@ void UIManager::GameManager_GameStateChanged(GameState state) {
             show(gameplayUI, true);
             show(gameOverUI, false);
             show(reviveUI, false);
+            EndReward();
             // A game that restarts never passes the Play button, so the menu is put away here as well.
             show(topInfo, false);
             show(gameName, false);
@@ -202,18 +215,4 @@ void UIManager::GameManager_GameStateChanged(GameState state) {
             invoke([this] { ShowGameOverUI(); }, 0.5f);
             break;
     }
-}
-
-void UIManager::ShowGameOverUI() {
-    show(gameplayUI, false);
-    show(reviveUI, false);
-    show(gameOverUI, true);
-    show(bestScoreTxt, true);
-    show(gameName, false);
-    show(shareImage, true);
-    if (nf::UiRawImage* image = shareImage.get())
-        if (GameManager* game = GameManager::Instance.get()) image->texture = game->LoadedScrenshot();
-    show(playBtn, false);
-    show(restartBtn, true);
-    show(shopBar, true);
 }

@@ -1,23 +1,33 @@
-// The main game screen: the menu with its Play button, the in-game display with the boost-up buttons,
-// the revive offer with its count-down and the game-over panel. It polls the services every frame.
+// The main game screen: the menu with its Play button and settings, the in-game display with the boost-up
+// buttons, the revive offer with its count-down, the game-over panel with the daily reward, and the coin-reward
+// pop-up. It polls the services every frame.
 #pragma once
+#include <string>
+
 #include "ads/RewardedVideoClient.h"
 #include "core/StaticEvent.h"
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
 #include "engine/Vec2.h"
 #include "gameplay/GameState.h"
+#include "items/ItemGame.h"
+
+class RewardedCoinsController;
 
 namespace nf {
+class Animator;
+class UiButton;
 class UiImage;
 class UiLabel;
 class UiRawImage;
 class UiRect;
 }  // namespace nf
 
-class UIManager : public nf::Behaviour<UIManager>, public RewardedVideoClient {
+class UIManager : public nf::Behaviour<UIManager>, public RewardedVideoClient, public CoinCounter {
 public:
     static inline nf::Ref<UIManager> Instance;
+    // Seconds from collecting the daily reward to the pop-up that counts it in.
+    static constexpr float rewardShowDelay = 0.5f;
 
     // The screen's objects, set by the scene.
     nf::ObjectHandle gameplayUI;
@@ -34,17 +44,36 @@ public:
     nf::Ref<nf::UiLabel> bestScoreTxt;
     nf::ObjectHandle gameName;
     nf::Ref<nf::UiRawImage> shareImage;
+    // Usable exactly while the reward is due.
+    nf::Ref<nf::UiButton> dailyRewardBtn;
+    // "Grap" while the reward is due, else the time left as hours:minutes:seconds.
+    nf::Ref<nf::UiLabel> dailyRewardTxt;
+    nf::ObjectHandle watchAdForCoinsBtn;
     nf::ObjectHandle playBtn;
     nf::ObjectHandle restartBtn;
+    nf::ObjectHandle shareBtn;
+    // The two faces of the sound toggle: one shows while the sound is on, the other while it is muted.
+    nf::ObjectHandle soundOnBtn;
+    nf::ObjectHandle soundOffBtn;
     nf::ObjectHandle topInfo;
+    // The bar with the settings button, and the settings panel, each moved in and out by its clips.
+    nf::Ref<nf::Animator> servicesUIAnim;
+    nf::Ref<nf::Animator> settingUIAnim;
+    std::string servicesUI_Show = "servicesUI_Show";
+    std::string servicesUI_Hide = "servicesUI_Hide";
+    std::string settingUI_Show = "settingUI_Show";
+    std::string settingUi_Hide = "settingUi_Hide";
+    nf::Ref<RewardedCoinsController> rewardCoinsControl;
     // The Upgrade and Character buttons: offered on the menu and on the game-over panel, put away in a game.
     nf::ObjectHandle shopBar;
     // The coin icon of the in-game display, where collected coins fly to.
     nf::Ref<nf::UiRect> coinImgTrans;
 
     // Where the coin icon sits, in world units.
-    nf::Vec2 GetCoinImgWorldPos() const;
+    nf::Vec2 GetCoinImgWorldPos() const override;
     void PlayButtonSound();
+    // Grants the coins at once (kept pending in the store) and counts them in on the pop-up after delay seconds.
+    void StartReward(float delay, int coins);
 
     // Button handlers.
     void PlayBtn();
@@ -56,10 +85,19 @@ public:
     void LaserBtn();
     void ReviveBtn();
     void SkipBtn();
+    void WatchAdForCoinsBtn();
+    void DailyRewardBtn();
+    void ToggleSound();
+    void ShareBtn();
+    void RateAppBtn();
+    void FacebookBtn();
+    void SettingBtn();
+    void BackBtn();
 
     // Play is offered on the menu once a weapon piece lies on the board.
     void CheckWeapon();
     void ShowGameOverUI();
+    void UpdateMuteButtons();
 
     // What a rewarded video asked for by this screen earns, when it ends.
     nf::ObjectHandle RewardedVideoClientObject() const override;
@@ -74,12 +112,22 @@ public:
     void update() override;
     void onDisable() override;
     void onDestroy() override;
+    void onApplicationQuit() override;
 
 private:
     void GameManager_GameStateChanged(GameState state);
     void ShowLabels();
+    void ShowDailyReward();
     nf::Routine ReviveCountDown();
+    // The pop-up shown after delay seconds, counting in what is pending.
+    void CountInReward(float delay);
+    nf::Routine RewardAfter(float delay);
+    // Ends any reward on its way or being counted; what it had not counted yet is credited at once.
+    void EndReward();
 
     StaticEvent<GameState>::Token stateChanged_ = 0;
     nf::RoutineHandle countDown_;
+    nf::RoutineHandle rewardDelay_;
+    // The remaining time last shown on the daily label, in whole seconds.
+    long long dailyShown_ = -1;
 };

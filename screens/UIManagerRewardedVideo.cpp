@@ -1,7 +1,6 @@
 // The main screen as the client of the rewarded videos it asks for: the revive offer's and the coins'.
 #include "gameplay/GameManager.h"
 #include "screens/UIManager.h"
-#include "services/CoinManager.h"
 
 nf::ObjectHandle UIManager::RewardedVideoClientObject() const { return gameObject().handle(); }
 
@@ -18,10 +17,5 @@ void UIManager::EndGame() {
     if (GameManager* game = GameManager::Instance.get()) game->GameOver();
 }
 
-void UIManager::RewardCoins(float delay, int coins) {
-    invoke(
-        [coins] {
-            if (auto* bank = ZuvedeviRarav::CoinManager::Instance.get()) bank->AddCoins(coins);
-        },
-        delay);
-}
+// Counted in on the coin pop-up, and kept pending until then, so that none is lost on the way.
+void UIManager::RewardCoins(float delay, int coins) { StartReward(delay, coins); }

@@ -11,7 +11,7 @@
 #include "engine/World.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
-#include "player/DataController.h"
+#include "services/DataController.h"
 #include "screens/UpgradePrice.h"
 #include "services/CoinManager.h"
 #include "services/SoundManager.h"

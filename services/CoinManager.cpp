@@ -25,11 +25,21 @@ void CoinManager::Reset() { currentCoins = nf::Runtime::current().store.getInt(P
 
 void CoinManager::AddCoins(int amount) { SetBalance(saturatingAdd(currentCoins, amount)); }
 
+void CoinManager::AddCoins(int amount, const std::pair<std::string_view, nf::Store::Value>& alongside) {
+    SetBalance(saturatingAdd(currentCoins, amount), &alongside);
+}
+
 void CoinManager::RemoveCoins(int amount) { SetBalance(saturatingAdd(currentCoins, -std::int64_t(amount))); }
 
-void CoinManager::SetBalance(std::int32_t balance) {
+void CoinManager::SetBalance(std::int32_t balance, const std::pair<std::string_view, nf::Store::Value>* alongside) {
     currentCoins = balance;
-    nf::Runtime::current().store.setInt(PPK_COINS, currentCoins);
+    nf::Store& store = nf::Runtime::current().store;
+    if (alongside) {
+        const std::pair<std::string_view, nf::Store::Value> changes[] = {{PPK_COINS, currentCoins}, *alongside};
+        store.setMany(changes);
+    } else {
+        store.setInt(PPK_COINS, currentCoins);
+    }
     CoinsUpdated.raise(currentCoins);
 }
 

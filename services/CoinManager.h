@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "core/StaticEvent.h"
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
+#include "engine/Store.h"
 
 namespace ZuvedeviRarav {
 
@@ -28,13 +30,15 @@ public:
     // Neither tests the balance (buyers test affordability first), so it may go below zero; both saturate at
     // the ends of the 32-bit range rather than wrap round.
     void AddCoins(int amount);
+    // Also writes another key in the same transaction as the balance, for a fact that must change with it.
+    void AddCoins(int amount, const std::pair<std::string_view, nf::Store::Value>& alongside);
     void RemoveCoins(int amount);
 
     void awake() override;
     void start() override;
 
 private:
-    void SetBalance(std::int32_t balance);
+    void SetBalance(std::int32_t balance, const std::pair<std::string_view, nf::Store::Value>* alongside = nullptr);
 
     std::int32_t currentCoins = 0;
 };

@@ -16,7 +16,7 @@
 #include "items/BoostUpController.h"
 #include "items/ItemController.h"
 #include "items/ItemsManager.h"
-#include "player/DataController.h"
+#include "services/DataController.h"
 #include "tests/GameplayFixture.h"
 
 namespace nf {

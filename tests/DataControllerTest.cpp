@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "player/DataController.h"
+#include "services/DataController.h"
 #include "tests/TestRuntime.h"
 
 namespace {

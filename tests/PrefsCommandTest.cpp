@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Store.h"
+#include "tests/SmallFilesystem.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 using nf::Store;
 using namespace std::string_literals;
 
+using nf::test::SmallFilesystem;
 using nf::test::TempFolder;
 
 struct Result {
@@ -94,11 +96,40 @@ TEST_F(PrefsCommandTest, WithoutSaveDirTheXdgFolderIsUsed) {
     EXPECT_EQ(Store(dir.path() / "xdg" / "numberfall").getInt("coins"), 7);
 }
 
-TEST_F(PrefsCommandTest, AChangeThatCannotBeSavedFailsWithStatusOne) {
+TEST_F(PrefsCommandTest, AStoreThatCannotBeReadOrWrittenFailsWithStatusOne) {
     std::ofstream(dir.path() / "not a folder") << "x";
-    const Result r = runRaw({"--save-dir", (dir.path() / "not a folder").string(), "set-int", "coins", "1"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("could not save"), std::string::npos);
+    const std::string notAFolder = (dir.path() / "not a folder").string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list"}, {"get", "coins"}, {"set-int", "coins", "1"}, {"delete", "coins"}}) {
+        SCOPED_TRACE(args[0]);
+        std::vector<std::string> full = {"--save-dir", notAFolder};
+        full.insert(full.end(), args.begin(), args.end());
+        const Result r = runRaw(full);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("could not read " + notAFolder + "/prefs.db"), std::string::npos) << r.err;
+    }
+
+    SmallFilesystem disk(dir.path() / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "the read-only half needs its own filesystem: " << disk.why();
+    const std::string folder = (dir.path() / "disk").string();
+    ASSERT_EQ(runRaw({"--save-dir", folder, "set-int", "coins", "5"}).code, 0);
+    ASSERT_TRUE(disk.setReadOnly(true));
+    const Result list = runRaw({"--save-dir", folder, "list"});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "coins\tint\t5\n");
+    EXPECT_EQ(runRaw({"--save-dir", folder, "get", "coins"}).out, "5\n");
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"set-int", "coins", "6"}, {"set-string", "name", "Ada"}, {"delete", "coins"}}) {
+        SCOPED_TRACE(change[0]);
+        std::vector<std::string> full = {"--save-dir", folder};
+        full.insert(full.end(), change.begin(), change.end());
+        const Result r = runRaw(full);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("could not save"), std::string::npos) << r.err;
+    }
+    ASSERT_TRUE(disk.setReadOnly(false));
+    EXPECT_EQ(Store(folder).entries(), (Store::Entries{{"coins", 5}}));
 }
 
 TEST_F(PrefsCommandTest, BadInputIsRefusedWithStatusTwoAndWritesNothing) {
@@ -133,6 +164,10 @@ TEST_F(PrefsCommandTest, BadInputIsRefusedWithStatusTwoAndWritesNothing) {
         {{"set-int", "a\0b"s, "5"}, true, "NUL"},
         {{"get", ""}, true, "key is empty"},
         {{"delete", "\0"s}, true, "NUL"},
+        {{"set-int", "a\tb", "5"}, true, "bad key \"a\\tb\": it holds a control character"},
+        {{"get", "line\nbreak"}, true, "bad key \"line\\nbreak\""},
+        {{"delete", "bell\x07"}, true, "bad key \"bell\\x07\""},
+        {{"set-string", "del\x7f", "v"}, true, "control character"},
     };
     Store(dir.path()).setInt("k", 7);
     for (const Case& c : cases) {

@@ -176,6 +176,32 @@ TEST_F(Program, BadInputExitsWithStatusTwo) {
     }
 }
 
+TEST_F(Program, ADailyRewardCutShortByQuittingIsInTheBalanceAtTheNextStart) {
+    auto first = dir / "first.json", second = dir / "second.json", later = dir / "later.json";
+    auto collect = writeFile(dir / "collect.txt", "press getWeaponBtn\nframes 1\npress playBtn\nuntil Revive 36000\n"
+                                                  "press skipBtn\nframes 31\npress dailyRewardBtn\nframes 60\ndump " +
+                                                      first.string() + "\n");
+    ProgramRun r = runProgram("--headless " + saveDir() + " --seed 3 --script " + collect.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in1(first);
+    auto counting = nlohmann::json::parse(in1);
+    const int pending = counting["rewardCoinsPending"];
+    EXPECT_GT(pending, 0) << "still counting when the script ends";
+    EXPECT_EQ(counting["dailyRewardReady"], false);
+
+    auto look = writeFile(dir / "look.txt", "frames 1\ndump " + second.string() + "\nframes 120\ndump " + later.string() + "\n");
+    r = runProgram("--headless " + saveDir() + " --seed 3 --script " + look.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in2(second), in3(later);
+    auto next = nlohmann::json::parse(in2), after = nlohmann::json::parse(in3);
+    EXPECT_EQ(next["coins"], counting["coins"].get<int>() + pending);
+    EXPECT_EQ(next["rewardCoinsPending"], 0);
+    EXPECT_EQ(next["dailyRewardReady"], false);
+    const std::string text = next["dailyRewardText"];
+    EXPECT_TRUE(text.starts_with("5:59:5")) << text;
+    EXPECT_EQ(after["coins"], next["coins"]);
+}
+
 TEST_F(Program, PrefsCommandReachesTheSameStoreAsTheGame) {
     ASSERT_EQ(runProgram("prefs " + saveDir() + " set-int BESTSCORE 120", dir).status, 0);
     ASSERT_EQ(runProgram("--headless --frames 2 " + saveDir(), dir).status, 0);

@@ -6,6 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -17,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/SaveFolder.h"
 #include "engine/Store.h"
+#include "tests/SmallFilesystem.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -25,6 +31,7 @@ namespace fs = std::filesystem;
 using nf::Store;
 using namespace std::string_literals;
 
+using nf::test::SmallFilesystem;
 using nf::test::TempFolder;
 
 std::string readFile(const fs::path& file) {
@@ -192,23 +199,68 @@ TEST_F(StoreTest, ValuesOfNeitherKindAreSkippedWithAWarningAndTheRestLoads) {
     EXPECT_TRUE(movedAside(dir.path()).empty());
 }
 
-TEST_F(StoreTest, UnreadableFilesAreMovedAsideByteForByteAndTheStoreStartsEmpty) {
+// Pages of the table's tree, by their place in the file: its root is page 2, being the first thing created.
+class TreePages {
+public:
+    explicit TreePages(const fs::path& file) : file_(file), bytes_(readFile(file)) {
+        pageSize_ = u16(16) == 1 ? 65536 : u16(16);
+        EXPECT_EQ(byteAt(root()), 2u) << "the root must be an interior page";
+        EXPECT_GE(u16(root() + 3), 2u) << "the root must have at least two branches";
+    }
+    // The page number the root's n-th branch leads to, and where that number is kept.
+    std::size_t branchAt(int n) const { return root() + u16(root() + 12 + 2 * n); }
+    std::uint32_t branch(int n) const { return u16(branchAt(n)) << 16 | u16(branchAt(n) + 2); }
+    void setBranch(int n, std::uint32_t page) {
+        for (int i = 0; i < 4; ++i) bytes_[branchAt(n) + i] = char(page >> (24 - 8 * i));
+    }
+    void spoilPageType(std::uint32_t page) { bytes_[(page - 1) * pageSize_] = '\x55'; }
+    void write() const { writeFile(file_, bytes_); }
+
+private:
+    std::uint32_t byteAt(std::size_t at) const { return static_cast<unsigned char>(bytes_[at]); }
+    std::uint32_t u16(std::size_t at) const { return byteAt(at) << 8 | byteAt(at + 1); }
+    std::size_t root() const { return pageSize_; }
+    fs::path file_;
+    std::string bytes_;
+    std::size_t pageSize_ = 0;
+};
+
+// Makes the root send lookups for its first keys to the page of the next ones: the file still answers
+// reads and takes writes, but a key on the lost page reads as absent and a write of it lands twice.
+void pointFirstBranchAtSecond(const fs::path& file) {
+    TreePages tree(file);
+    tree.setBranch(0, tree.branch(1));
+    tree.write();
+}
+
+// Keys "key N" with the values a damaged file of the table below held before it was damaged.
+bool heldBefore(const std::string& key, const Store::Value& value) {
+    if (!key.starts_with("key ")) return false;
+    const auto* text = std::get_if<std::string>(&value);
+    if (key == "key 1") return text ? *text == std::string(200, 'v') : std::get<std::int32_t>(value) == 0;
+    return text && (*text == std::string(200, 'v') || *text == std::string(200, '0'));
+}
+
+TEST_F(StoreTest, DamagedFilesAreMovedAsideByteForByteAndWhatCanBeReadGoesIntoAFreshFile) {
     struct Case {
         const char* label;
         void (*make)(const fs::path& file);  // leaves a bad prefs.db, perhaps with a log beside it
+        bool partlyReadable;                  // some of its "key N" entries can still be read
     };
     const Case cases[] = {
-        {"junk bytes", [](const fs::path& file) { writeFile(file, std::string(5000, '\x5a') + "not a database"); }},
+        {"junk bytes", [](const fs::path& file) { writeFile(file, std::string(5000, '\x5a') + "not a database"); }, false},
         {"database header over junk",
-         [](const fs::path& file) { writeFile(file, "SQLite format 3\0"s + std::string(8192, '\xff')); }},
+         [](const fs::path& file) { writeFile(file, "SQLite format 3\0"s + std::string(8192, '\xff')); }, false},
         {"another program's database",
          [](const fs::path& file) {
              RawDb(file).run("CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
-         }},
+         },
+         false},
         {"a layout from a later version",
          [](const fs::path& file) {
              RawDb(file).run("CREATE TABLE entries (key TEXT PRIMARY KEY, value ANY); PRAGMA user_version = 2;");
-         }},
+         },
+         false},
         {"a truncated store",
          [](const fs::path& file) {
              {
@@ -217,7 +269,8 @@ TEST_F(StoreTest, UnreadableFilesAreMovedAsideByteForByteAndTheStoreStartsEmpty)
                  store.save();
              }
              fs::resize_file(file, fs::file_size(file) / 2);
-         }},
+         },
+         false},  // the header promises pages the file lacks, so SQLite refuses every read
         {"a damaged store whose log still holds changes",
          [](const fs::path& file) {
              // Copying the files while their writer is still open leaves them as a crash would.
@@ -238,7 +291,17 @@ TEST_F(StoreTest, UnreadableFilesAreMovedAsideByteForByteAndTheStoreStartsEmpty)
              std::fstream damaged(file, std::ios::binary | std::ios::in | std::ios::out);
              damaged.seekp(std::streamoff(size / 2));
              damaged << std::string(size / 2, '\xff');
-         }},
+         },
+         true},
+        {"a tree that reaches one of its pages twice and another never",
+         [](const fs::path& file) {
+             {
+                 Store store(file.parent_path());
+                 for (int i = 0; i < 300; ++i) store.setString("key " + std::to_string(i), std::string(200, 'v'));
+             }
+             pointFirstBranchAtSecond(file);
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -247,19 +310,54 @@ TEST_F(StoreTest, UnreadableFilesAreMovedAsideByteForByteAndTheStoreStartsEmpty)
         c.make(bad);
         const std::string original = readFile(bad), originalLog = readFile(bad.string() + "-wal");
         nf::Log::Capture log;
+        Store::Entries salvaged;
         {
             Store store(folder.path());
-            EXPECT_TRUE(store.entries().empty());
-            EXPECT_EQ(store.getInt("key 1", -4), -4);
+            salvaged = store.entries();
+            EXPECT_EQ(movedAside(folder.path()).size(), 1u) << "found when the file is opened";
             store.setInt("fresh", 1);
+            EXPECT_TRUE(store.written());
         }
+        for (const auto& [key, value] : salvaged) EXPECT_TRUE(heldBefore(key, value)) << key;
+        if (c.partlyReadable)
+            EXPECT_GT(salvaged.size(), 10u);
+        else
+            EXPECT_TRUE(salvaged.empty());
         const auto aside = movedAside(folder.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readFile(aside[0]), original);
         EXPECT_EQ(readFile(aside[0].string() + "-wal"), originalLog);
         EXPECT_EQ(log.count(aside[0].string()), 1);
-        EXPECT_EQ(Store(folder.path()).entries(), (Store::Entries{{"fresh", 1}}));
+        EXPECT_EQ(log.lines.size(), 1u);
+        salvaged["fresh"] = 1;
+        EXPECT_EQ(Store(folder.path()).entries(), salvaged);
+        EXPECT_TRUE(movedAside(folder.path()).size() == 1u) << "the fresh file must pass the check";
     }
+}
+
+TEST_F(StoreTest, AFileDamagedDuringTheSessionIsMovedAsideAndMemoryGoesIntoAFreshOne) {
+    Store::Entries all;
+    for (int i = 0; i < 300; ++i) all["key " + std::to_string(i)] = std::string(200, 'v');
+    {
+        Store store(dir.path());
+        for (const auto& [key, value] : all) store.setString(key, std::get<std::string>(value));
+    }
+    Store store(dir.path());
+    TreePages tree(file());
+    tree.spoilPageType(tree.branch(0));
+    tree.write();
+    // Another connection's commit makes the store read its pages again, the damaged one included.
+    RawDb(file()).run("PRAGMA user_version = 1");
+    const std::string damaged = readFile(file());
+    nf::Log::Capture log;
+    EXPECT_TRUE(store.setInt("key 0", 5));
+    EXPECT_TRUE(store.written());
+    const auto aside = movedAside(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), damaged);
+    EXPECT_EQ(log.count("damaged"), 1);
+    all["key 0"] = 5;
+    EXPECT_EQ(Store(dir.path()).entries(), all);
 }
 
 TEST_F(StoreTest, EachCorruptionGetsItsOwnMovedAsideFileWithItsCompanions) {
@@ -283,6 +381,102 @@ TEST_F(StoreTest, EachCorruptionGetsItsOwnMovedAsideFileWithItsCompanions) {
     EXPECT_EQ(walContents, (std::vector<std::string>{"wal of first junk", "wal of second junk", "wal of third junk"}));
 }
 
+TEST_F(StoreTest, AFileTheEnvironmentRefusesIsLeftAsItIsAndTheSessionPlaysFromMemory) {
+    struct Case {
+        const char* label;
+        bool needsMount;  // else it needs to run unprivileged, since root ignores permissions
+        bool readable;    // the stored values can still be read
+        // Spoils the environment of a save folder holding a good prefs.db; returns what undoes it, if
+        // anything can.
+        std::function<std::function<void()>(const fs::path& folder, SmallFilesystem& disk)> spoil;
+    };
+    const bool root = ::geteuid() == 0;
+    std::unique_ptr<RawDb> locker;
+    const Case cases[] = {
+        {"disk full", true, true,
+         [](const fs::path&, SmallFilesystem& disk) {
+             disk.fill();
+             return std::function<void()>([&disk] { disk.makeRoom(); });
+         }},
+        {"read-only filesystem", true, true,
+         [](const fs::path&, SmallFilesystem& disk) {
+             EXPECT_TRUE(disk.setReadOnly(true));
+             return std::function<void()>([&disk] { EXPECT_TRUE(disk.setReadOnly(false)); });
+         }},
+        {"a directory where the log belongs", false, true,
+         [](const fs::path& folder, SmallFilesystem&) {
+             fs::create_directory(folder / "prefs.db-wal");
+             return std::function<void()>([folder] { fs::remove(folder / "prefs.db-wal"); });
+         }},
+        {"another process's lock", false, true,
+         [&locker](const fs::path& folder, SmallFilesystem&) {
+             locker = std::make_unique<RawDb>(folder / "prefs.db");
+             locker->run("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM entries;");
+             return std::function<void()>([&locker] {
+                 locker->run("COMMIT");
+                 locker.reset();
+             });
+         }},
+        {"a read-only file", false, true,
+         [](const fs::path& folder, SmallFilesystem&) {
+             fs::permissions(folder / "prefs.db", fs::perms::owner_read);
+             return std::function<void()>([folder] {
+                 fs::permissions(folder / "prefs.db", fs::perms::owner_read | fs::perms::owner_write);
+             });
+         }},
+        {"a save folder without permission to read", false, false,
+         [](const fs::path& folder, SmallFilesystem&) {
+             fs::permissions(folder, fs::perms::none);
+             return std::function<void()>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.needsMount && root && (std::string_view(c.label).find("read") != std::string_view::npos)) {
+            std::cout << "[ SKIPPED ] " << c.label << ": root ignores file permissions\n";
+            continue;
+        }
+        TempFolder outer;
+        SmallFilesystem disk(outer.path() / "disk");
+        if (c.needsMount && !disk.mounted()) {
+            std::cout << "[ SKIPPED ] " << c.label << ": " << disk.why() << "\n";
+            continue;
+        }
+        const fs::path folder = outer.path() / "disk" / "save";
+        fs::create_directories(folder);
+        {
+            Store store(folder);
+            store.setInt("coins", 1234);
+            store.setString("name", "Ada");
+        }
+        const std::string original = readFile(folder / "prefs.db");
+        const std::function<void()> undo = c.spoil(folder, disk);
+        nf::Log::Capture log;
+        {
+            Store store(folder);
+            EXPECT_EQ(store.entries(),
+                      c.readable ? (Store::Entries{{"coins", 1234}, {"name", "Ada"s}}) : Store::Entries{});
+            EXPECT_TRUE(store.setInt("coins", 99));
+            EXPECT_EQ(store.getInt("coins"), 99);
+            EXPECT_FALSE(store.written());
+            EXPECT_FALSE(store.save());
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.count("left it as it is"), 1) << log.lines[0];
+            if (undo) {
+                undo();
+                EXPECT_TRUE(store.save()) << "the file is tried again once it can be written";
+                EXPECT_TRUE(store.written());
+            }
+        }
+        if (!undo) fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_TRUE(movedAside(folder).empty());
+        if (undo)
+            EXPECT_EQ(Store(folder).entries(), (Store::Entries{{"coins", 99}, {"name", "Ada"s}}));
+        else
+            EXPECT_EQ(readFile(folder / "prefs.db"), original);
+    }
+}
+
 TEST_F(StoreTest, WithoutAUsableFolderTheStoreWorksInMemoryOnly) {
     const fs::path notAFolder = dir.path() / "plain file";
     writeFile(notAFolder, "I am not a folder");
@@ -294,24 +488,8 @@ TEST_F(StoreTest, WithoutAUsableFolderTheStoreWorksInMemoryOnly) {
     EXPECT_EQ(store.getString("name"), "Ada");
     EXPECT_FALSE(store.save());
     EXPECT_EQ(log.lines.size(), 1u);
-    EXPECT_TRUE(log.contains("will not be kept"));
+    EXPECT_TRUE(log.contains("left it as it is"));
     EXPECT_EQ(readFile(notAFolder), "I am not a folder");
-}
-
-TEST_F(StoreTest, AFileLockedByAnotherProcessIsLeftAlone) {
-    Store(dir.path()).setInt("coins", 11);
-    {
-        RawDb other(file());
-        other.run("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM entries;");
-        nf::Log::Capture log;
-        Store store(dir.path());
-        EXPECT_TRUE(log.contains("in use"));
-        EXPECT_EQ(store.getInt("coins", -1), -1);
-        store.setInt("coins", 12);
-        other.run("COMMIT");
-    }
-    EXPECT_TRUE(movedAside(dir.path()).empty());
-    EXPECT_EQ(Store(dir.path()).getInt("coins"), 11);
 }
 
 TEST_F(StoreTest, WritesHeldUpByAnotherProcessCatchUpWithoutTouchingItsKeys) {

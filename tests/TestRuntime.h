@@ -28,6 +28,7 @@ protected:
         o.saveFolder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         o.seeded = true;
         o.seed = 1;
+        adjust(o);
         runtime = std::make_unique<Runtime>(o);
     }
     void TearDown() override {
@@ -39,6 +40,8 @@ protected:
         for (int i = 0; i < n; ++i) runtime->runFrame();
     }
     World& world() { return runtime->world; }
+    // For fixtures that need another kind of runtime (gamepads opened, say).
+    virtual void adjust(RuntimeOptions&) {}
 
     std::unique_ptr<Runtime> runtime;
 };

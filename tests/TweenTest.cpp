@@ -1,7 +1,7 @@
 // Spins turn at their speed and carry on across turns; sequences pass through their keys with the easing into each.
 #include <gtest/gtest.h>
 
-#include "platform/Tween.h"
+#include "engine/Tween.h"
 
 namespace nf::tween {
 namespace {

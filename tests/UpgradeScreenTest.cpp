@@ -13,10 +13,10 @@
 #include "engine/ui/UiLabel.h"
 #include "gameplay/GameManager.h"
 #include "merge/GameController.h"
-#include "player/DataController.h"
 #include "screens/UpgradeController.h"
 #include "screens/UpgradePrice.h"
 #include "services/CoinManager.h"
+#include "services/DataController.h"
 #include "services/SoundManager.h"
 #include "tests/TestRuntime.h"
 

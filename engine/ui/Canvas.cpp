@@ -11,6 +11,7 @@
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiShortcut.h"
 
 namespace nf {
 
@@ -96,6 +97,28 @@ void Canvas::routePointer(const Input& input) {
     if (!input.pointerReleased()) return;
     pressed_ = {};
     if (under == pressed && pressed->usable()) pressed->click();
+}
+
+bool Canvas::tapReaches(UiButton& button) const {
+    const UiRect* rect = button.gameObject().getComponent<UiRect>();
+    return rect && buttonOf(hitAt(rect->screenRect().center())) == &button;
+}
+
+void Canvas::routeShortcuts(const Keyboard& keyboard, const Gamepads& pads) {
+    if (!keyboard.anyPressed() && !pads.anyPressed()) return;
+    World* world = World::currentOrNull();
+    if (!world) return;
+    // Decided before any handler runs: a button that a handler shows (Resume, shown by Pause) waits for the
+    // next press of the key, as a finger would.
+    shortcuts_.clear();
+    world->findAll(shortcuts_);
+    shortcutClicks_.clear();
+    for (UiShortcut* s : shortcuts_)
+        if (UiButton* b = s->getComponent<UiButton>(); b && b->usable() && s->pressedNow(keyboard, pads) && reachable(*b) &&
+            tapReaches(*b))
+            shortcutClicks_.push_back(b);
+    for (const Ref<UiButton>& ref : shortcutClicks_)
+        if (UiButton* b = ref.get(); b && b->usable()) b->click();
 }
 
 UiButton* Canvas::findButton(std::string_view objectName) {

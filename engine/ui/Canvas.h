@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/ObjectHandle.h"
 #include "engine/Vec2.h"
 #include "engine/ui/HierarchyOrder.h"
@@ -12,13 +13,16 @@ namespace nf {
 
 class Component;
 class GameObject;
+class Gamepads;
 class Input;
+class Keyboard;
 class Renderer;
 class UiButton;
 class UiGraphic;
 class UiImage;
 class UiLabel;
 class UiRawImage;
+class UiShortcut;
 
 // A press selects the topmost raycast target under it (or the button it belongs to) and a press on no element
 // clears the selection; a button clicks when the press that began on it is released over it, still usable.
@@ -37,6 +41,9 @@ public:
     // Called by the runtime once the input has this frame's events, before any game code: clicks asked for
     // by click(), then this frame's press, hold and release.
     void routePointer(const Input& input);
+    // Called right after routePointer: each key or gamepad button pressed this frame clicks the buttons it is a
+    // shortcut of, those that a tap in their middle would click as the frame began.
+    void routeShortcuts(const Keyboard& keyboard, const Gamepads& pads);
 
     // The element the last press selected; nullptr after a press on no element, or once it is destroyed.
     GameObject* selected() const { return selected_.get(); }
@@ -52,6 +59,10 @@ public:
     void click(UiButton& button);
     // While this object is shown, only the buttons inside it can be found and clicked by name.
     void setModal(ObjectHandle object) { modal_ = object; }
+    bool modalShown() const {
+        const GameObject* modal = modal_.get();
+        return modal && modal->activeInHierarchy();
+    }
 
 private:
     struct Shown {
@@ -71,6 +82,8 @@ private:
     // Outside a shown modal, a button is out of reach of clicks by name.
     bool reachable(const UiButton& button) const;
     void runQueuedClicks();
+    // A tap in the middle of this button would reach it now: nothing covers it.
+    bool tapReaches(UiButton& button) const;
 
     Renderer& renderer_;
     int pass_;
@@ -78,6 +91,8 @@ private:
     std::vector<UiRawImage*> rawImages_;
     std::vector<UiLabel*> labels_;
     std::vector<UiButton*> buttons_;
+    std::vector<UiShortcut*> shortcuts_;
+    std::vector<Ref<UiButton>> shortcutClicks_;
     std::vector<Shown> shown_;
     HierarchyOrder order_;
     std::vector<Ref<UiButton>> clicks_;

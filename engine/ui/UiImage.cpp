@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Renderer.h"
+#include "engine/Transform.h"
 #include "engine/ui/RadialFill.h"
 #include "engine/ui/UiRect.h"
 
@@ -22,6 +23,7 @@ void UiImage::draw(Renderer& renderer, const UiPlacement& placement) {
     Rect part = whole;
     DrawOptions options;
     options.tint = shown;
+    options.rotation = transform().rotation();
     if (fillMethod == FillMethod::Horizontal) part.width *= amount, options.source.width = amount;
     if (fillMethod == FillMethod::Vertical) part.height *= amount, options.source.height = amount;
     if (art_)

@@ -21,7 +21,8 @@ struct UiPlacement {
 };
 
 // The object's local position is the anchored position and its local scale (sign ignored) grows the rectangle
-// about its pivot; rotation is not applied. Reparent without keeping the world position, which means nothing here.
+// about its pivot; rotation turns only the pictures drawn (an image about its rectangle's centre), never the
+// rectangles themselves. Reparent without keeping the world position, which means nothing here.
 class UiRect : public Behaviour<UiRect> {
 public:
     // 0..1 of the parent rectangle: equal corners pin a point, different ones stretch with the parent.

@@ -1,4 +1,4 @@
-#include "player/DataController.h"
+#include "services/DataController.h"
 
 #include <algorithm>
 #include <cstdint>

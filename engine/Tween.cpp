@@ -1,4 +1,4 @@
-#include "platform/Tween.h"
+#include "engine/Tween.h"
 
 #include <algorithm>
 #include <cmath>

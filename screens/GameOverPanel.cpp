@@ -1,0 +1,111 @@
+// The game-over panel of the main screen: the best score and the last moment, Restart and Share, the daily
+// reward with its count-down, the offer of coins for a video, and the coin pop-up that counts rewards in.
+#include <cstdio>
+#include <string_view>
+
+#include "ads/AdManager.h"
+#include "ads/ShareManager.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRawImage.h"
+#include "gameplay/GameManager.h"
+#include "screens/RewardedCoinsController.h"
+#include "screens/ScreenObjects.h"
+#include "screens/UIManager.h"
+#include "services/DailyRewardManager.h"
+#include "services/PendingRewardCoins.h"
+
+using screen::show;
+using ZuvedeviRarav::DailyRewardManager;
+namespace PendingRewardCoins = ZuvedeviRarav::PendingRewardCoins;
+
+namespace {
+
+// Hours (all of them, even past a day), minutes and seconds without leading zeros: 5:7:0.
+std::string_view formatWait(long long seconds, char (&text)[48]) {
+    const int n = std::snprintf(text, sizeof text, "%lld:%lld:%lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return {text, n > 0 ? std::size_t(n) : 0};
+}
+
+}  // namespace
+
+void UIManager::ShowGameOverUI() {
+    show(gameplayUI, false);
+    show(reviveUI, false);
+    EndReward();
+    show(gameOverUI, true);
+    show(bestScoreTxt, true);
+    show(gameName, false);
+    show(shareImage, true);
+    if (nf::UiRawImage* image = shareImage.get())
+        if (GameManager* game = GameManager::Instance.get()) image->texture = game->LoadedScrenshot();
+    show(playBtn, false);
+    show(restartBtn, true);
+    show(shopBar, true);
+    show(dailyRewardBtn, true);
+    const auto* ads = ZuvedeviRarav::AdManager::Instance.get();
+    show(watchAdForCoinsBtn, ads && ads->IsRewardedVideoAdReady());
+    show(shareBtn, true);
+}
+
+// The label is formatted only when the second it shows changes.
+void UIManager::ShowDailyReward() {
+    const DailyRewardManager* daily = DailyRewardManager::Instance.get();
+    if (!daily) return;
+    const nf::Ticks left = daily->TimeUntilNextReward();
+    const bool due = left <= nf::Ticks::zero();
+    if (nf::UiLabel* label = dailyRewardTxt.get()) {
+        const long long seconds = due ? -1 : std::chrono::floor<std::chrono::seconds>(left).count();
+        if (seconds != dailyShown_) {
+            dailyShown_ = seconds;
+            char text[48];
+            label->setText(due ? std::string_view("Grap") : formatWait(seconds, text));
+        }
+    }
+    if (nf::UiButton* button = dailyRewardBtn.get()) button->setInteractable(due);
+}
+
+// A press that arrives when the reward is not due (a second tap in the same frame, a script) does nothing.
+void UIManager::DailyRewardBtn() {
+    DailyRewardManager* daily = DailyRewardManager::Instance.get();
+    if (!daily || !daily->CanRewardNow()) return;
+    daily->CollectReward();
+    CountInReward(rewardShowDelay);
+}
+
+void UIManager::WatchAdForCoinsBtn() {
+    show(watchAdForCoinsBtn, false);
+    if (auto* ads = ZuvedeviRarav::AdManager::Instance.get()) ads->ShowRewardedVideoAd(*this);
+}
+
+void UIManager::ShareBtn() {
+    if (auto* share = ZuvedeviRarav::ShareManager::Instance.get()) share->ShareScreenshotWithText();
+}
+
+// ---- the coin pop-up ------------------------------------------------------------------------------------
+
+void UIManager::StartReward(float delay, int coins) {
+    PendingRewardCoins::Grant(coins);
+    CountInReward(delay);
+}
+
+void UIManager::CountInReward(float delay) {
+    stopRoutine(rewardDelay_);
+    rewardDelay_ = startRoutine(RewardAfter(delay));
+}
+
+nf::Routine UIManager::RewardAfter(float delay) {
+    co_await nf::seconds(delay);
+    if (RewardedCoinsController* popup = rewardCoinsControl.get()) {
+        popup->gameObject().setActive(true);
+        popup->CountPending();
+    } else {
+        PendingRewardCoins::CreditAll();
+    }
+}
+
+void UIManager::EndReward() {
+    stopRoutine(rewardDelay_);
+    show(rewardCoinsControl, false);
+    PendingRewardCoins::CreditAll();
+}

@@ -1,0 +1,48 @@
+// The settings panel of the main screen and the bar that opens it: the sound toggle, the store page, the
+// social page and the way back. The panel slides in over the menu as the bar slides away, and back.
+#include "ads/FacebookManager.h"
+#include "ads/ShareManager.h"
+#include "engine/Animator.h"
+#include "platform/Phone.h"
+#include "screens/ScreenObjects.h"
+#include "screens/UIManager.h"
+#include "services/SoundManager.h"
+
+using screen::show;
+using ZuvedeviRarav::SoundManager;
+
+void UIManager::UpdateMuteButtons() {
+    const SoundManager* sound = SoundManager::Instance.get();
+    if (!sound) return;
+    const bool muted = sound->IsMuted();
+    show(soundOnBtn, !muted);
+    show(soundOffBtn, muted);
+}
+
+void UIManager::ToggleSound() {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->ToggleMute();
+}
+
+void UIManager::RateAppBtn() {
+    if (auto* share = ZuvedeviRarav::ShareManager::Instance.get()) nf::phone::openUrl(share->AppUrl());
+}
+
+void UIManager::FacebookBtn() {
+    if (auto* facebook = ZuvedeviRarav::FacebookManager::Instance.get()) facebook->FacebookShare();
+}
+
+// The panel is shown while it slides in and hidden once it has slid out, so that off the screen it is out of
+// reach of presses too.
+void UIManager::SettingBtn() {
+    if (nf::Animator* panel = settingUIAnim.get()) {
+        panel->gameObject().setActive(true);
+        panel->play(settingUI_Show);
+    }
+    if (nf::Animator* bar = servicesUIAnim.get()) bar->play(servicesUI_Hide);
+}
+
+void UIManager::BackBtn() {
+    if (nf::Animator* panel = settingUIAnim.get())
+        panel->play(settingUi_Hide, [ref = settingUIAnim] { show(ref, false); });
+    if (nf::Animator* bar = servicesUIAnim.get()) bar->play(servicesUI_Show);
+}

@@ -1,11 +1,13 @@
 #include "app/Script.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
 #include "app/Numbers.h"
 #include "engine/Gamepads.h"
 #include "engine/Keyboard.h"
+#include "engine/Screen.h"
 #include "gameplay/GameState.h"
 
 namespace nf {
@@ -110,6 +112,10 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             for (std::size_t i = 0; i < coordinates; ++i) {
                 auto n = number(i + 1);
                 if (!n) return fail("'" + w[i + 1] + "' is not a number");
+                // Also refuses nan and inf, which would poison every position computed from them.
+                const float side = i % 2 == 0 ? Screen::width : Screen::height;
+                if (!(*n >= 0 && *n <= side))
+                    return fail("'" + w[i + 1] + "' is off the 1080 x 1920 picture");
                 v[i] = *n;
             }
             c.kind = w[0] == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Drag;
@@ -117,7 +123,9 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             c.to = w[0] == "tap" ? c.from : Vec2{v[2], v[3]};
             if (c.kind == ScriptCommand::Kind::Drag) {
                 auto n = parseUnsigned(w[5]);
-                if (!n || *n == 0) return fail("a drag lasts a whole number of frames, at least 1, not '" + w[5] + "'");
+                // The press and the release add two frames, which must still fit the frame counter.
+                if (!n || *n == 0 || *n > UINT64_MAX - 2)
+                    return fail("a drag lasts a whole number of frames, at least 1, not '" + w[5] + "'");
                 c.count = *n;
             }
         }

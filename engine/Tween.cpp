@@ -5,13 +5,14 @@
 #include <cstdint>
 
 // tweeny's copy of a tween reads fields GCC cannot prove set at -O3; the library initialises them itself.
+// (Clang has no such warning, and would refuse the unknown name under -Werror.)
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <tweeny/tweeny.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
-#else
-#include <tweeny/tweeny.h>
 #endif
 
 namespace nf::tween {

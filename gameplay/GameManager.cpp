@@ -88,15 +88,16 @@ void GameManager::PrepareGame() {
     bombControl = make(bombPrefab);
     laserControl = make(laserPrefab);
 
-    if (isRestart) PlayingGame();
+    if (isRestart()) PlayingGame();
 }
 
 void GameManager::PlayingGame() {
     SetGameState(GameState::Playing);
     gameState = GameState::Playing;
-    lastGameWeapons.clear();
+    std::vector<nf::ObjectHandle>& kept = lastGameWeapons();
+    kept.clear();
     for (const nf::GameObject* weapon : bulletPrefabs)
-        if (weapon) lastGameWeapons.push_back(weapon->handle());
+        if (weapon) kept.push_back(weapon->handle());
     startRoutine(CreateBalls());
     startRoutine(IncreaseBallFallingSpeed());
 }
@@ -110,7 +111,7 @@ void GameManager::Revive() {
 void GameManager::GameOver() {
     SetGameState(GameState::GameOver);
     gameState = GameState::GameOver;
-    isRestart = true;
+    isRestart() = true;
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->gameOver, true, 1);
 }
 

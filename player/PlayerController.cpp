@@ -253,20 +253,20 @@ void PlayerController::OnEvent(const std::string&, const EventData& data) {
 }
 
 // Bullet type 0 is the weapon of the first occupied cell in cell order, type 1 that of the second, and so on.
+// The board is the one owner of which weapons there are; the game only receives the list.
 void PlayerController::ConfigBullet() {
     GameManager* game = GameManager::Instance.get();
     if (!game) return;
-    std::vector<const nf::GameObject*>& bullets = game->BulletPrefabs();
-    bullets.clear();
-    GameController* board = GameController::instance.get();
-    if (!board) return;
-    for (const auto& [id, cell] : board->SlotDictionary()) {
-        const Slot* slot = cell.get();
-        if (!slot || slot->state == SlotState::Empty) continue;
-        nf::Log::info(std::to_string(slot->index) + "->" + std::to_string(slot->id));
-        const Item* piece = slot->currentItem.get();
-        // A piece outside the catalogue has been reported by the lookup; it fires nothing rather than a gap.
-        if (const nf::GameObject* bullet = piece ? Utils::GetObjById(piece->index, piece->id) : nullptr)
-            bullets.push_back(bullet);
-    }
+    std::vector<const nf::GameObject*> bullets;
+    if (const GameController* board = GameController::instance.get())
+        for (const auto& [id, cell] : board->SlotDictionary()) {
+            const Slot* slot = cell.get();
+            if (!slot || slot->state == SlotState::Empty) continue;
+            nf::Log::info(std::to_string(slot->index) + "->" + std::to_string(slot->id));
+            const Item* piece = slot->currentItem.get();
+            // A piece outside the catalogue has been reported by the lookup; it fires nothing rather than a gap.
+            if (const nf::GameObject* bullet = piece ? Utils::GetObjById(piece->index, piece->id) : nullptr)
+                bullets.push_back(bullet);
+        }
+    game->SetBulletPrefabs(std::move(bullets));
 }

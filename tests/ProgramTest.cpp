@@ -64,15 +64,20 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsTheRest) {
 
 TEST(Script, ParsesTheCommandsAndNamesTheLineOfAMistake) {
     std::string error;
-    auto s = parseScript("# warm up\nframes 10\n\ntap 540 960\ndrag 0 0 100 200 4\ndump out.json\n", error);
+    auto s = parseScript(
+        "# warm up\nframes 10\n\ntap 540 960\ndrag 0 0 100 200 4\ndump out.json\ntap 1080 1920\n"
+        "drag 0 0 1 1 18446744073709551613\n",
+        error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->commands.size(), 4u);
+    ASSERT_EQ(s->commands.size(), 6u);
     EXPECT_EQ(s->commands[0].count, 10u);
     EXPECT_EQ(s->commands[1].from, (Vec2{540, 960}));
     EXPECT_EQ(s->commands[2].to, (Vec2{100, 200}));
     EXPECT_EQ(s->commands[2].count, 4u);
     EXPECT_EQ(s->commands[3].file, "out.json");
     EXPECT_EQ(s->commands[3].line, 6);
+    EXPECT_EQ(s->commands[4].from, (Vec2{1080, 1920}));
+    EXPECT_EQ(s->commands[5].count, UINT64_MAX - 2);
 
     struct Bad {
         const char* text;
@@ -83,6 +88,14 @@ TEST(Script, ParsesTheCommandsAndNamesTheLineOfAMistake) {
                            Bad{"frames -4\n", "line 1: frames needs a whole number"},
                            Bad{"tap 1 y\n", "line 1: 'y' is not a number"},
                            Bad{"drag 0 0 1 1 0\n", "line 1: a drag lasts"},
+                           Bad{"drag 0 0 1 1 18446744073709551614\n", "line 1: a drag lasts"},
+                           Bad{"frames 2\ntap nan 5\n", "line 2: 'nan' is off the 1080 x 1920 picture"},
+                           Bad{"tap 5 inf\n", "line 1: 'inf' is off the 1080 x 1920 picture"},
+                           Bad{"tap -infinity 5\n", "line 1: '-infinity' is off"},
+                           Bad{"tap 1080.5 0\n", "line 1: '1080.5' is off"},
+                           Bad{"tap 0 1921\n", "line 1: '1921' is off"},
+                           Bad{"drag 0 0 -1 5 3\n", "line 1: '-1' is off"},
+                           Bad{"drag 0 0 5 1e39 3\n", "line 1: '1e39' is not a number"},
                            Bad{"frames 1\n\ndump\n", "line 3: expected 'dump FILE'"},
                            Bad{"until Paused 10\n", "line 1: 'Paused' is not a game state"},
                            Bad{"until Revive soon\n", "line 1: until needs a whole number"}}) {

@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <fstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -17,24 +20,29 @@ protected:
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        std::filesystem::remove(folder / "resources-good.json");
-        std::filesystem::remove(folder / "resources-broken.json");
+        std::filesystem::remove(folder / (good + ".json"));
+        std::filesystem::remove(folder / (broken + ".json"));
         RuntimeTest::TearDown();
     }
     std::filesystem::path folder;
+    // The assets folder is the source tree's, shared by every build and test run of it at the same time
+    // (a sanitizer build beside the normal one): names of this process's own keep runs from clobbering
+    // each other's files.
+    const std::string good = "resources-good-" + std::to_string(::getpid());
+    const std::string broken = "resources-broken-" + std::to_string(::getpid());
 };
 
 TEST_F(ResourcesTest, JsonAssetsLoadByNameAndBadOnesGiveNothingWithOneLine) {
-    std::ofstream(folder / "resources-good.json") << R"({"levels": [1, 2, 3]})";
-    std::ofstream(folder / "resources-broken.json") << R"({"levels": [1, 2)";
-    auto good = runtime->resources.loadJson("test/resources-good");
-    ASSERT_TRUE(good);
-    EXPECT_EQ((*good)["levels"].size(), 3u);
+    std::ofstream(folder / (good + ".json")) << R"({"levels": [1, 2, 3]})";
+    std::ofstream(folder / (broken + ".json")) << R"({"levels": [1, 2)";
+    auto loaded = runtime->resources.loadJson("test/" + good);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ((*loaded)["levels"].size(), 3u);
     struct Case {
-        const char* name;
+        std::string name;
         const char* logged;
     };
-    for (const Case& c : {Case{"test/resources-broken", "not valid JSON"}, Case{"test/resources-missing", "not found"}}) {
+    for (const Case& c : {Case{"test/" + broken, "not valid JSON"}, Case{"test/resources-missing", "not found"}}) {
         Log::Capture log;
         EXPECT_FALSE(runtime->resources.loadJson(c.name));
         ASSERT_EQ(log.lines.size(), 1u);

@@ -12,6 +12,7 @@
 #include "core/EventManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiLabel.h"
 #include "merge/Config.h"
 #include "merge/GameController.h"
 #include "platform/AdNetworkHost.h"
@@ -162,6 +163,8 @@ TEST_F(AdsTest, AFailedLoadLeavesTheGameUnchanged) {
     EXPECT_EQ(CoinManager::Instance->Coins(), coins);
     glue().ShowRewardAd();
     EXPECT_EQ(glue().InformationText(), "请先加载广告");
+    ASSERT_TRUE(glue().information) << "tests run as development builds, which show the status line";
+    EXPECT_EQ(glue().information->text(), "load an ad first") << "the font has no Chinese glyphs";
 }
 
 // Off the main thread the status text is left alone, but the ad is still kept and shown.

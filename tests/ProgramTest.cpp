@@ -233,7 +233,7 @@ TEST_F(Program, BadInputExitsWithStatusTwo) {
 TEST_F(Program, ADailyRewardCutShortByQuittingIsInTheBalanceAtTheNextStart) {
     auto first = dir / "first.json", second = dir / "second.json", later = dir / "later.json";
     auto collect = writeFile(dir / "collect.txt", "press getWeaponBtn\nframes 1\npress playBtn\nuntil Revive 36000\n"
-                                                  "press skipBtn\nframes 31\npress dailyRewardBtn\nframes 60\ndump " +
+                                                  "press skipBtn\nframes 31\npress shareBtn\npress dailyRewardBtn\nframes 60\ndump " +
                                                       first.string() + "\n");
     ProgramRun r = runProgram("--headless " + saveDir() + " --seed 3 --script " + collect.string(), dir);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -243,7 +243,13 @@ TEST_F(Program, ADailyRewardCutShortByQuittingIsInTheBalanceAtTheNextStart) {
     EXPECT_GT(pending, 0) << "still counting when the script ends";
     EXPECT_EQ(counting["dailyRewardReady"], false);
 
-    auto look = writeFile(dir / "look.txt", "frames 1\ndump " + second.string() + "\nframes 120\ndump " + later.string() + "\n");
+    std::ifstream log(dir / "save" / "dev.log");
+    std::stringstream logged;
+    logged << log.rdbuf();
+    EXPECT_NE(logged.str().find("shared: Can you beat my score!!!  https://"), std::string::npos);
+
+    auto look = writeFile(dir / "look.txt", "frames 1\ndump " + second.string() + "\nframes 120\npress soundOnBtn\ndump " +
+                                                later.string() + "\n");
     r = runProgram("--headless " + saveDir() + " --seed 3 --script " + look.string(), dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in2(second), in3(later);
@@ -254,6 +260,9 @@ TEST_F(Program, ADailyRewardCutShortByQuittingIsInTheBalanceAtTheNextStart) {
     const std::string text = next["dailyRewardText"];
     EXPECT_TRUE(text.starts_with("5:59:5")) << text;
     EXPECT_EQ(after["coins"], next["coins"]);
+    EXPECT_EQ(next["muted"], false);
+    EXPECT_EQ(after["muted"], true) << "the sound toggle is pressed by name, the settings panel closed or not";
+    EXPECT_EQ(Store(dir / "save").getInt("MutePreference"), 1);
 }
 
 TEST_F(Program, PrefsCommandReachesTheSameStoreAsTheGame) {

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "content/UiParts.h"
@@ -281,9 +280,9 @@ void rewardPopup(World& world, UIManager& ui) {
 }
 
 // Its button sits in the in-game display's top-right corner; its panel covers the play field.
-void pause(World& world, UIManager& ui) {
+void pause(World& world, UIManager& ui, const Bind& bind) {
     auto& pc = world.create("PauseController").addComponent<PauseController>();
-    auto tap = [ui = nf::Ref<UIManager>(&ui), pc = nf::Ref<PauseController>(&pc)](void (PauseController::*handler)()) {
+    auto tap = [ui = bind.ui, pc = nf::Ref<PauseController>(&pc)](void (PauseController::*handler)()) {
         return [ui, pc, handler] {
             if (UIManager* m = ui.get()) m->PlayButtonSound();
             if (PauseController* p = pc.get()) (p->*handler)();
@@ -294,12 +293,15 @@ void pause(World& world, UIManager& ui) {
     pc.pauseBtn = pauseButton.gameObject().handle();
 
     GameObject& panel = overlay(world, "pauseUI", {0, 860}, {760, 700}, "PAUSED", pc.pauseUI);
-    for (auto [name, art, face] : {std::tuple{"pauseSoundOnBtn", "sprites/ui_sound_on.svg", &pc.soundOnBtn},
-                                   std::tuple{"pauseSoundOffBtn", "sprites/ui_sound_off.svg", &pc.soundOffBtn}}) {
-        nf::UiButton& b = button(world, name, &panel, bottom, {0, 380}, {150, 150}, art, Color::white,
-                                 tap(&PauseController::ToggleSound));
-        *face = b.gameObject().handle();
-    }
+    const Vec2 sound{0, 390};
+    pc.soundOnBtn = iconButton(world, "pauseSoundOnBtn", &panel, bottom, sound, 170, "sprites/ui_sound_on.svg",
+                               bind(&UIManager::ToggleSound))
+                        .gameObject()
+                        .handle();
+    pc.soundOffBtn = iconButton(world, "pauseSoundOffBtn", &panel, bottom, sound, 170, "sprites/ui_sound_off.svg",
+                                bind(&UIManager::ToggleSound))
+                         .gameObject()
+                         .handle();
     wordButton(world, "resumeBtn", &panel, bottom, {0, 150}, {520, 170}, go, "RESUME", tap(&PauseController::ResumeBtn));
 }
 
@@ -348,6 +350,6 @@ void buildMainScreen(World& world) {
     servicesBar(world, ui, bind);
     settings(world, ui, bind);
     rewardPopup(world, ui);
-    pause(world, ui);
+    pause(world, ui, bind);
     shortcuts(world);
 }

@@ -305,7 +305,8 @@ void pause(World& world, UIManager& ui, const Bind& bind) {
     wordButton(world, "resumeBtn", &panel, bottom, {0, 150}, {520, 170}, go, "RESUME", tap(&PauseController::ResumeBtn));
 }
 
-// Keys and gamepad buttons press the buttons they name wherever a tap could; the merge board stays a
+// Keys and gamepad buttons press the buttons they name wherever a tap could. Of the merge board only the draw
+// button has one, so that a game can be started from the keyboard alone; moving and merging pieces stays a
 // thing of the pointer.
 void shortcuts(World& world) {
     using nf::Key;
@@ -316,6 +317,7 @@ void shortcuts(World& world) {
         std::vector<PadButton> padButtons;
     };
     const Shortcut table[] = {
+        {"getWeaponBtn", {Key::Space}, {PadButton::X}},
         {"playBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A, PadButton::Start}},
         {"restartBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A, PadButton::Start}},
         {"reviveBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A}},

@@ -225,7 +225,8 @@ void servicesBar(World& world, UIManager& ui, const Bind& bind) {
     ui.servicesUIAnim = &slides;
 }
 
-// A page that slides in from the right over the menu: the sound toggle, the store page and the social page.
+// A page that waits beside the screen and slides in from the right over the menu: the sound toggle, the store
+// page and the social page.
 void settings(World& world, UIManager& ui, const Bind& bind) {
     GameObject& page = stretched(world, "settingUI", nullptr);
     // Over the shop's corner buttons too: the page takes every press while it is open.
@@ -259,7 +260,7 @@ void settings(World& world, UIManager& ui, const Bind& bind) {
     slides.addClip(slide(ui.settingUI_Show, nf::AnimatedProperty::PositionX, 1080, 0, 0.3f, nf::tween::Ease::OutQuad));
     slides.addClip(slide(ui.settingUi_Hide, nf::AnimatedProperty::PositionX, 0, 1080, 0.25f, nf::tween::Ease::InQuad));
     ui.settingUIAnim = &slides;
-    page.setActive(false);
+    page.getComponent<nf::UiRect>()->setAnchoredPosition({1080, 0});
 }
 
 // The coin pop-up over the game-over panel: a sunburst behind a big coin and the count. It takes no presses,

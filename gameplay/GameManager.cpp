@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/SingleInstance.h"
 #include "ads/ShareManager.h"
 #include "core/EventManager.h"
 #include "engine/Camera.h"
@@ -28,8 +29,7 @@ using ZuvedeviRarav::SoundManager;
 // ---- lifecycle -----------------------------------------------------------------------------------
 
 void GameManager::awake() {
-    if (GameManager* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
-    Instance = this;
+    ClaimInstance(Instance, *this, InstancePolicy::NewerReplacesOlder);
     Published<ItemGame>::publish(*this, gameObject());
     EventManager::Init();
     balls_.prefab = ballPrefab;
@@ -49,7 +49,7 @@ void GameManager::start() {
 }
 
 void GameManager::onDestroy() {
-    if (Instance.get() == this) Instance = {};
+    ReleaseInstance(Instance, *this);
 }
 
 // ---- states --------------------------------------------------------------------------------------

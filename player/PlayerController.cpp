@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/SingleInstance.h"
 #include "core/EventManager.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -32,8 +33,7 @@ float within(float value, float low, float high) { return std::max(low, std::min
 
 // A newer cannon replaces an older one.
 void PlayerController::awake() {
-    if (PlayerController* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
-    Instance = this;
+    ClaimInstance(Instance, *this, InstancePolicy::NewerReplacesOlder);
     Published<Cannon>::publish(*this, gameObject());
 }
 
@@ -46,7 +46,7 @@ void PlayerController::start() { EventManager::RegisterEvent("PlayerController",
 void PlayerController::onDisable() { GameManager::GameStateChanged.remove(gameStateToken_); }
 
 void PlayerController::onDestroy() {
-    if (Instance.get() == this) Instance = {};
+    ReleaseInstance(Instance, *this);
 }
 
 // ---- states --------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/SingleInstance.h"
 #include "core/EventManager.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
@@ -56,14 +57,13 @@ nf::Vec2 cannonPosition() {
 // ---- lifecycle -----------------------------------------------------------------------------------
 
 void UIManager::awake() {
-    if (UIManager* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
-    Instance = this;
+    ClaimInstance(Instance, *this, InstancePolicy::NewerReplacesOlder);
     Published<CoinCounter>::publish(*this, gameObject());
 }
 
 // Destroyed at once by a newer screen, it never hears its disable hook: the subscription must not outlive it.
 void UIManager::onDestroy() {
-    if (Instance.get() == this) Instance = {};
+    ReleaseInstance(Instance, *this);
     if (stateChanged_) GameManager::GameStateChanged.remove(stateChanged_);
     stateChanged_ = 0;
 }

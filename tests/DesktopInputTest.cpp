@@ -98,8 +98,9 @@ TEST_F(DesktopInputTest, KeysPressOnlyTheButtonsATapCouldPress) {
     ASSERT_GE(missiles, 1);
     ASSERT_EQ(test::playScript(*runtime, "key Return\nkey 1\n"), "");
     EXPECT_EQ(game().GetGameState(), GameState::Prepare) << "no piece on the board: no Play to press";
+    ASSERT_EQ(test::playScript(*runtime, "key Space\nkey Return\n"), "");
+    EXPECT_EQ(game().GetGameState(), GameState::Playing) << "Space draws a piece, and then Enter plays";
 
-    startGame();
     ASSERT_EQ(test::playScript(*runtime, "key P\nkey 1\n"), "");
     EXPECT_EQ(items.Missiles(), missiles) << "the pause panel covers the missile button";
     ASSERT_EQ(test::playScript(*runtime, "key P\nkey 1\n"), "");

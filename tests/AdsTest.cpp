@@ -148,6 +148,9 @@ TEST_F(AdsTest, TwoLoadsInARowDropTheFirstHandleAndBothShow) {
     EXPECT_EQ(log.count("OnRewardVideoAdLoad (on main thread true)"), 2);
     EXPECT_EQ(log.count("OnAdShow (on main thread true)"), 2);
     EXPECT_EQ(log.count("OnAdClose (on main thread true)"), 2);
+    // Each watched video is asked about one more view, and the glue says yes in gold coins.
+    EXPECT_EQ(log.count("ad network: one more view offered: 1个 金币"), 2);
+    EXPECT_EQ(ExampleAds::MNextPlayAgainCount(), 1);
 }
 
 TEST_F(AdsTest, AFailedLoadLeavesTheGameUnchanged) {

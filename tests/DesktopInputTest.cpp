@@ -118,6 +118,22 @@ TEST_F(DesktopInputTest, KeysPressOnlyTheButtonsATapCouldPress) {
     EXPECT_EQ(game().GetGameState(), GameState::Playing) << "Enter restarts, and the new game plays at once";
 }
 
+TEST_F(DesktopInputTest, AFingerHeldThroughAPauseDoesNotYankTheCannonByAllItMovedMeanwhile) {
+    startGame();
+    using K = PointerEvent::Kind;
+    runtime->input.inject({K::Press, {540, 500}});
+    frames(1);
+    runtime->input.inject({K::Move, {600, 500}});
+    frames(1);
+    const Vec2 dragged = cannon();
+    ASSERT_GT(dragged.x, 0.5f) << "the drag moves it";
+    ASSERT_EQ(test::playScript(*runtime, "key P\n"), "");
+    runtime->input.inject({K::Move, {100, 500}});
+    ASSERT_EQ(test::playScript(*runtime, "frames 10\nkey P\nframes 5\n"), "");
+    ASSERT_FALSE(Time::paused());
+    EXPECT_EQ(cannon(), dragged);
+}
+
 class GamepadTest : public DesktopInputTest {
 protected:
     void adjust(RuntimeOptions& o) override { o.gamepads = true; }

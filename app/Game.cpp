@@ -52,7 +52,7 @@ int runGame(const CommandLine& options) {
             if (!error.empty()) break;
         }
         if (!scripting && runtime.clock.frame >= limit) break;
-        runtime.runFrame();
+        runtime.runPacedFrame();
     }
     if (player && error.empty()) player->finish(error);
     if (!error.empty()) {

@@ -103,7 +103,7 @@ public:
     void OnSkippedVideo() override { logOn("OnSkippedVideo", onMainThread()); }
 
     void GetPlayAgainCondition(int nextPlayAgainCount, std::function<void(PlayAgainAnswer)> answer) override {
-        MNextPlayAgainCount = nextPlayAgainCount;
+        MNextPlayAgainCount() = nextPlayAgainCount;
         answer({true, "金币", std::to_string(nextPlayAgainCount) + "个"});
     }
 

@@ -2,64 +2,24 @@
 
 #include <iostream>
 
-#include "app/AutoplayBot.h"
-#include "app/ScriptPlayer.h"
-#include "content/Scenes.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/SaveFolder.h"
-#include "platform/AdNetworkHost.h"
+#include "app/GameSession.h"
 
 namespace nf {
 
 int runGame(const CommandLine& options) {
-    std::optional<Script> script;
-    if (!options.script.empty()) {
-        std::string error;
-        script = loadScript(options.script, error);
-        if (!script) {
-            std::cerr << "numberfall: " << error << '\n';
-            return 2;
-        }
-    }
-
-    RuntimeOptions ro;
-    ro.saveFolder = SaveFolder::resolve(options.saveDir);
-    Log::openFile(ro.saveFolder / "dev.log");
-    ro.headless = options.headless;
-    ro.seeded = options.seed.has_value();
-    ro.seed = options.seed.value_or(0);
-    ro.development = options.dev;
-
-    ad::AdNetworkHost::nextSettings.fill = options.ads;
-    Runtime runtime(ro);
-    registerScenes(runtime.world);
-    runtime.world.loadSceneNow(firstScene);
-    if (options.autoplay) AutoplayBot::Set(runtime.world, true);
-
-    if (!script && !options.frames) {
-        runtime.run();
-        return 0;
-    }
-    std::optional<ScriptPlayer> player;
-    if (script) player.emplace(std::move(*script), runtime);
-    std::uint64_t limit = options.frames.value_or(0);
     std::string error;
-    bool scripting = player.has_value();
-    while (!runtime.quitRequested()) {
-        if (scripting) {
-            scripting = player->prepareFrame(error);
-            if (!error.empty()) break;
-        }
-        if (!scripting && runtime.clock.frame >= limit) break;
-        runtime.runPacedFrame();
-    }
-    if (player && error.empty()) player->finish(error);
-    if (!error.empty()) {
+    auto session = GameSession::start(options, error);
+    if (!session) {
         std::cerr << "numberfall: " << error << '\n';
         return 2;
     }
-    return 0;
+    if (session->endless()) {
+        session->runtime().run();
+        return 0;
+    }
+    while (session->step(true)) {
+    }
+    return session->finish(std::cerr);
 }
 
 }  // namespace nf

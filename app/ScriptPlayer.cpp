@@ -58,8 +58,10 @@ bool ScriptPlayer::runInstant(std::string& error) {
         }
         if (progress_ < framesOf(c)) return true;
         if (c.kind == ScriptCommand::Kind::Dump) {
+            const nlohmann::json state = dumpState(runtime_);
             std::ofstream out(c.file);
-            out << dumpState(runtime_).dump(2) << '\n';
+            out << state.dump(2) << '\n';
+            if (dumpEcho_) *dumpEcho_ << "dump " << c.file << ' ' << state.dump() << std::endl;
             if (!out) {
                 error = "line " + std::to_string(c.line) + ": cannot write " + c.file;
                 return false;

@@ -12,13 +12,15 @@
 using screen::show;
 using ZuvedeviRarav::SoundManager;
 
-void UIManager::UpdateMuteButtons() {
+void screen::showSoundFaces(nf::ObjectHandle soundOn, nf::ObjectHandle soundOff) {
     const SoundManager* sound = SoundManager::Instance.get();
     if (!sound) return;
     const bool muted = sound->IsMuted();
-    show(soundOnBtn, !muted);
-    show(soundOffBtn, muted);
+    show(soundOn, !muted);
+    show(soundOff, muted);
 }
+
+void UIManager::UpdateMuteButtons() { screen::showSoundFaces(soundOnBtn, soundOffBtn); }
 
 void UIManager::ToggleSound() {
     if (SoundManager* sound = SoundManager::Instance.get()) sound->ToggleMute();

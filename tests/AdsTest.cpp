@@ -148,6 +148,9 @@ TEST_F(AdsTest, TwoLoadsInARowDropTheFirstHandleAndBothShow) {
     EXPECT_EQ(log.count("OnRewardVideoAdLoad (on main thread true)"), 2);
     EXPECT_EQ(log.count("OnAdShow (on main thread true)"), 2);
     EXPECT_EQ(log.count("OnAdClose (on main thread true)"), 2);
+    // Each watched video is asked about one more view, and the glue says yes in gold coins.
+    EXPECT_EQ(log.count("ad network: one more view offered: 1个 金币"), 2);
+    EXPECT_EQ(ExampleAds::MNextPlayAgainCount(), 1);
 }
 
 TEST_F(AdsTest, AFailedLoadLeavesTheGameUnchanged) {
@@ -344,6 +347,32 @@ TEST_F(AdsTest, ALateEndingNeitherContinuesANewGameNorPaysCoins) {
         EXPECT_EQ(CoinManager::Instance->Coins(), coins);
         EXPECT_EQ(log.count("in a game that has moved on; dropped"), 1);
     }
+}
+
+// Asked for away from the revive offer (the game-over panel's button, were a video ever ready), a watched video
+// pays whole fives from 50 to 95 through the coin pop-up; one whose screen has gone by its end pays nothing.
+TEST_F(AdsTest, AVideoForCoinsPaysWholeFivesUnlessItsScreenHasGone) {
+    trigger().openAllAds = false;
+    auto watchOne = [&](bool reloadDuringVideo) {
+        const int coins = CoinManager::Instance->Coins();
+        AdManager::Instance->ShowRewardedVideoAd(*UIManager::Instance);
+        EXPECT_TRUE(until([&] { return videoShowing(); }, 120));
+        if (reloadDuringVideo) {
+            reload();
+            trigger().openAllAds = false;
+        }
+        EXPECT_TRUE(until([&] { return !AdManager::Instance->RewardedVideoRequested(); }, 60 * 30));
+        frames(60 * 8);  // the pop-up counts them in, 0.07 s a coin
+        return CoinManager::Instance->Coins() - coins;
+    };
+    for (int i = 0; i < 6; ++i) {
+        const int paid = watchOne(false);
+        EXPECT_EQ(paid % 5, 0) << paid;
+        EXPECT_GE(paid, 50);
+        EXPECT_LE(paid, 95);
+    }
+    EXPECT_EQ(watchOne(true), 0) << "the scene reloaded meanwhile";
+    EXPECT_EQ(game().GetGameState(), GameState::Prepare);
 }
 
 TEST_F(AdsTest, TheServiceNeverHasAVideoReadyAndWithoutAdmobAsksForNone) {

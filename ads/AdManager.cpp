@@ -4,11 +4,11 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "services/ServiceInstance.h"
+#include "core/SingleInstance.h"
 
 namespace ZuvedeviRarav {
 
-void AdManager::awake() { ClaimServiceInstance(Instance, *this); }
+void AdManager::awake() { ClaimInstance(Instance, *this, InstancePolicy::FirstStays); }
 
 // The schedule's counts are copied and left alone: nothing acts on them.
 void AdManager::start() {

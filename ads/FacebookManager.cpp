@@ -1,9 +1,9 @@
 #include "ads/FacebookManager.h"
 
-#include "services/ServiceInstance.h"
+#include "core/SingleInstance.h"
 
 namespace ZuvedeviRarav {
 
-void FacebookManager::awake() { ClaimServiceInstance(Instance, *this); }
+void FacebookManager::awake() { ClaimInstance(Instance, *this, InstancePolicy::FirstStays); }
 
 }  // namespace ZuvedeviRarav

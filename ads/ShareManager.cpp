@@ -3,12 +3,12 @@
 #include "engine/Runtime.h"
 #include "engine/ScreenCapture.h"
 #include "platform/Phone.h"
-#include "services/ServiceInstance.h"
+#include "core/SingleInstance.h"
 
 namespace ZuvedeviRarav {
 
 void ShareManager::awake() {
-    if (ClaimServiceInstance(Instance, *this)) appUrl_ = appUrl;
+    if (ClaimInstance(Instance, *this, InstancePolicy::FirstStays)) appUrl_ = appUrl;
 }
 
 void ShareManager::CreateScreenshot() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/SingleInstance.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -56,7 +57,7 @@ void AutoplayBot::Set(nf::World& world, bool on) {
 void AutoplayBot::awake() { Instance = this; }
 
 void AutoplayBot::onDestroy() {
-    if (Instance.get() == this) Instance = {};
+    ReleaseInstance(Instance, *this);
 }
 
 void AutoplayBot::onDisable() { Lift(); }

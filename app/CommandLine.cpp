@@ -7,7 +7,25 @@ namespace nf {
 const char* const usageText =
     "usage: numberfall [--save-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE] [--autoplay] [--dev]\n"
     "                  [--ads fill|no-fill|offline]\n"
-    "       numberfall prefs [--save-dir DIR] list | get KEY | set-int KEY VALUE | set-string KEY VALUE | delete KEY\n";
+    "       numberfall prefs [--save-dir DIR] list | get KEY | set-int KEY VALUE | set-string KEY VALUE | delete KEY\n"
+    "       numberfall --help | --version\n";
+
+const char* const versionText = "numberfall " NUMBERFALL_VERSION "\n";
+
+const char* const helpText =
+    "\n"
+    "  --save-dir DIR   where progress, dev.log and screenshot.png live (default $XDG_DATA_HOME/numberfall)\n"
+    "  --seed N         seed the random generator, for repeatable runs\n"
+    "  --headless       no window, silent, 1/60 s per frame; needs --frames or --script\n"
+    "  --frames N       stop after N frames\n"
+    "  --script FILE    play an automation script (see the README)\n"
+    "  --autoplay       let the autoplay bot play\n"
+    "  --dev            write development-only warnings\n"
+    "  --ads MODE       how the local ad network answers: fill, no-fill or offline\n"
+    "\n"
+    "Keys: arrows or A D W S steer, Enter plays / restarts / revives, Esc or P pauses and resumes, Esc skips the\n"
+    "revive offer, 1 2 3 launch missile, bomb, laser, M mutes, F11 full screen. Gamepads: left stick or d-pad\n"
+    "steer, X Y B launch, A confirms, Start pauses, B skips.\n";
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine c;
@@ -20,7 +38,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             }
             return &args[++i];
         };
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
+        } else if (a == "--headless") {
             c.headless = true;
         } else if (a == "--autoplay") {
             c.autoplay = true;
@@ -58,6 +80,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
+    if (c.help || c.version) return c;  // asked how to run it: no run to check
     if (c.headless && !c.frames && c.script.empty()) {
         error = "--headless needs --frames N or --script FILE to know when to stop";
         return std::nullopt;

@@ -51,7 +51,7 @@ nlohmann::json dumpState(Runtime& runtime) {
     describeScreens(j);
     describeMainScreen(j);
     j["board"] = describeBoard();
-    j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT;
+    j["clickGetWeaponCount"] = Config::CLICK_GET_WEAPON_COUNT();
     j["ads"] = describeAds();
     return j;
 }

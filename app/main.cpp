@@ -17,5 +17,8 @@ int main(int argc, char** argv) {
         std::cerr << "numberfall: " << error << '\n' << nf::usageText;
         return 2;
     }
+    if (options->help) std::cout << nf::usageText << nf::helpText;
+    if (options->version) std::cout << nf::versionText;
+    if (options->help || options->version) return 0;
     return nf::runGame(*options);
 }

@@ -24,7 +24,6 @@ constexpr int measuredFrames = 10 * 60 * 60;
 
 void GameSoakWithAutoplay(benchmark::State& state) {
     for (auto _ : state) {
-        GameManager::isRestart = false;
         bench::BenchRuntime runtime("soak");
         registerScenes(runtime->world);
         runtime->world.loadSceneNow("Gameplay");
@@ -67,7 +66,6 @@ BENCHMARK(GameSoakWithAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 void GameStartUp(benchmark::State& state) {
     std::vector<double> ms;
     for (auto _ : state) {
-        GameManager::isRestart = false;
         auto begun = std::chrono::steady_clock::now();
         bench::BenchRuntime runtime("startup");
         registerScenes(runtime->world);

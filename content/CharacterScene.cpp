@@ -62,7 +62,7 @@ void buildCharacterScene(World& world) {
     GameObject& heading = element(world, "title", nullptr, top, {0, -240}, {1000, 160});
     title(world, heading, "CHARACTERS", 104, gold);
     GameObject& hint = element(world, "hint", nullptr, top, {0, -350}, {1000, 60});
-    text(hint, "Drag the row to browse, tap the one in front to turn it", 38, quiet, nf::FontFace::Regular);
+    text(hint, "Drag the row to browse, tap the one in front to turn it", 34, quiet, nf::FontFace::Regular);
 
     GameObject& coinIcon = element(world, "coin icon", nullptr, topLeft, {78, -78}, {84, 84});
     backdrop(coinIcon, "sprites/ui_coin_icon.svg", nf::Color::white);

@@ -30,7 +30,7 @@ const std::vector<BallNumberConfig> numberRows = {
 // the very first game, or one whose weapons are gone, starts with the pellet.
 std::vector<const nf::GameObject*> weaponsToStartWith() {
     std::vector<const nf::GameObject*> weapons;
-    for (const nf::ObjectHandle& weapon : GameManager::lastGameWeapons)
+    for (const nf::ObjectHandle& weapon : GameManager::lastGameWeapons())
         if (const nf::GameObject* w = weapon.get()) weapons.push_back(w);
     if (weapons.empty()) weapons.push_back(gameTemplate("Prefabs/Bullet/Pellet"));
     return weapons;
@@ -48,7 +48,7 @@ void gameManager(nf::World& world) {
     // every six seconds or so: often enough to plan with, rare enough to treasure.
     g.boostUpFrequency = 0.03f;
     g.ballPrefab = gameTemplate("Prefabs/Ball");
-    g.bulletPrefabs = weaponsToStartWith();
+    g.SetBulletPrefabs(weaponsToStartWith());
     g.bulletExplodePrefab = gameTemplate("Prefabs/BulletExplode");
     g.ballExplodeParticlePrefab = gameTemplate("Prefabs/BallExplode");
     g.coinPrefab = gameTemplate("Prefabs/Coin");

@@ -38,7 +38,7 @@ void weapon(const BulletConfig& piece, int level) {
 
 void buildWeaponTemplates() {
     Utils::InitResources();
-    for (const GameResources& family : Utils::gameResources)
+    for (const GameResources& family : Utils::gameResources())
         for (std::size_t level = 0; level < family.items.size(); ++level)
             if (!nf::Resources::current().findTemplate(family.items[level].prefab))
                 weapon(family.items[level], int(level));

@@ -21,18 +21,31 @@ std::filesystem::path programFolder() {
 }  // namespace
 
 Resources& Resources::current() { return *g_current; }
-Resources::Resources() { g_current = this; }
+// The folder is settled, and named in the log, as the game starts rather than at its first asset.
+Resources::Resources() {
+    g_current = this;
+    assetsFolder();
+}
 Resources::~Resources() {
     if (g_current == this) g_current = nullptr;
 }
 
 std::filesystem::path Resources::assetsFolder() {
+    // Installed (bin/numberfall and share/numberfall under one prefix), then a build folder inside the source
+    // tree, then the source tree this program was built from.
     static const std::filesystem::path folder = [] {
         if (const char* env = std::getenv("NUMBERFALL_ASSETS"); env && *env) return std::filesystem::path(env);
+        const std::filesystem::path program = programFolder();
         std::error_code ec;
-        auto beside = programFolder().parent_path() / "assets";
-        if (!programFolder().empty() && std::filesystem::is_directory(beside, ec)) return beside;
-        return std::filesystem::path(NUMBERFALL_SOURCE_ASSETS);
+        std::filesystem::path found(NUMBERFALL_SOURCE_ASSETS);
+        for (auto candidate : {program / NUMBERFALL_INSTALLED_ASSETS, program.parent_path() / "assets"})
+            if (!program.empty() && std::filesystem::is_directory(candidate / "sprites", ec)) {
+                found = candidate;
+                break;
+            }
+        found = found.lexically_normal();
+        Log::info("assets: " + found.string());
+        return found;
     }();
     return folder;
 }

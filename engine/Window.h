@@ -22,6 +22,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    SDL_Window* sdlWindow() const { return window_; }
     // Mouse and touch positions arrive in window points, which differ from output pixels on dense screens.
     void updateLetterbox(Input& input);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/SingleInstance.h"
 #include "ads/ShareManager.h"
 #include "core/EventManager.h"
 #include "engine/Camera.h"
@@ -28,8 +29,7 @@ using ZuvedeviRarav::SoundManager;
 // ---- lifecycle -----------------------------------------------------------------------------------
 
 void GameManager::awake() {
-    if (GameManager* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
-    Instance = this;
+    ClaimInstance(Instance, *this, InstancePolicy::NewerReplacesOlder);
     Published<ItemGame>::publish(*this, gameObject());
     EventManager::Init();
     balls_.prefab = ballPrefab;
@@ -49,7 +49,7 @@ void GameManager::start() {
 }
 
 void GameManager::onDestroy() {
-    if (Instance.get() == this) Instance = {};
+    ReleaseInstance(Instance, *this);
 }
 
 // ---- states --------------------------------------------------------------------------------------
@@ -88,15 +88,16 @@ void GameManager::PrepareGame() {
     bombControl = make(bombPrefab);
     laserControl = make(laserPrefab);
 
-    if (isRestart) PlayingGame();
+    if (isRestart()) PlayingGame();
 }
 
 void GameManager::PlayingGame() {
     SetGameState(GameState::Playing);
     gameState = GameState::Playing;
-    lastGameWeapons.clear();
+    std::vector<nf::ObjectHandle>& kept = lastGameWeapons();
+    kept.clear();
     for (const nf::GameObject* weapon : bulletPrefabs)
-        if (weapon) lastGameWeapons.push_back(weapon->handle());
+        if (weapon) kept.push_back(weapon->handle());
     startRoutine(CreateBalls());
     startRoutine(IncreaseBallFallingSpeed());
 }
@@ -110,7 +111,7 @@ void GameManager::Revive() {
 void GameManager::GameOver() {
     SetGameState(GameState::GameOver);
     gameState = GameState::GameOver;
-    isRestart = true;
+    isRestart() = true;
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->gameOver, true, 1);
 }
 

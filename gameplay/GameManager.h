@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Session.h"
 #include "core/StaticEvent.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
@@ -14,6 +15,7 @@
 #include "engine/Texture.h"
 #include "gameplay/BallNumberConfig.h"
 #include "gameplay/GameState.h"
+#include "gameplay/LastGame.h"
 #include "gameplay/ObjectPool.h"
 #include "items/ItemGame.h"
 
@@ -27,9 +29,9 @@ public:
     static inline nf::Ref<GameManager> Instance;
     static inline StaticEvent<GameState> GameStateChanged;
     // Set by the first game over; from then on every load of the game scene starts playing at once.
-    static inline bool isRestart = false;
+    static bool& isRestart() { return Session::get<LastGame>().isRestart; }
     // The weapons of the latest game that was played, so that a game restarted without the menu keeps them.
-    static inline std::vector<nf::ObjectHandle> lastGameWeapons;
+    static std::vector<nf::ObjectHandle>& lastGameWeapons() { return Session::get<LastGame>().weapons; }
 
     // Tuning.
     float minBallScale = 0.3f;
@@ -54,7 +56,6 @@ public:
 
     // Templates, set by the scene.
     const nf::GameObject* ballPrefab = nullptr;
-    std::vector<const nf::GameObject*> bulletPrefabs;
     const nf::GameObject* bulletExplodePrefab = nullptr;
     const nf::GameObject* ballExplodeParticlePrefab = nullptr;
     const nf::GameObject* coinPrefab = nullptr;
@@ -66,7 +67,11 @@ public:
     const nf::GameObject* bombPrefab = nullptr;
     const nf::GameObject* laserPrefab = nullptr;
 
-    std::vector<const nf::GameObject*>& BulletPrefabs() { return bulletPrefabs; }
+    // The weapons this game fires, indexed by bullet type. They flow one way: the scene gives the first list,
+    // the merge board's pieces replace it when a game is started from the menu ("ConfigBullet"), and each game
+    // played leaves its list in lastGameWeapons() for a restarted one.
+    const std::vector<const nf::GameObject*>& BulletPrefabs() const { return bulletPrefabs; }
+    void SetBulletPrefabs(std::vector<const nf::GameObject*> weapons) { bulletPrefabs = std::move(weapons); }
 
     // Run-time state.
     bool IsContinue() const { return isContinue; }
@@ -133,6 +138,7 @@ private:
     bool SpotTaken(nf::Vec2 at, float radius) const;
     void RaiseFallingSpeed();
 
+    std::vector<const nf::GameObject*> bulletPrefabs;
     GameState gameState = GameState::GameOver;
     bool isContinue = false;
     // The difficulty ramp raises the speed once per multiple of the period the score reaches.

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/Runtime.h"
-#include "services/ServiceInstance.h"
+#include "core/SingleInstance.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void seed(std::string_view key, std::int32_t initial) {
 
 }  // namespace
 
-void ItemsManager::awake() { ZuvedeviRarav::ClaimServiceInstance(Instance, *this); }
+void ItemsManager::awake() { ClaimInstance(Instance, *this, InstancePolicy::FirstStays); }
 
 void ItemsManager::start() {
     seed(PPK_MISSILE, initialMissiles);

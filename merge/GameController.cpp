@@ -41,7 +41,7 @@ void GameController::update() {
     if (input.pointerHeld() && carryingItem) OnItemSelected();
     if (input.pointerReleased() && !onUi) SendRayCast();
 
-    int& draws = Config::CLICK_GET_WEAPON_COUNT;
+    int& draws = Config::CLICK_GET_WEAPON_COUNT();
     if (draws >= 4 && draws % 6 == 0) {
         static const EventData rewardedVideo{std::int32_t{1}};
         nf::Log::info("call ads.");
@@ -126,12 +126,13 @@ void GameController::DropCarried() {
 }
 
 void GameController::PlaceRandomItem() {
-    ++Config::CLICK_GET_WEAPON_COUNT;
+    ++Config::CLICK_GET_WEAPON_COUNT();
     if (AllSlotsOccupied()) {
         nf::Log::info("No empty slot available!");
         return;
     }
-    if (Utils::gameResources.empty()) {
+    const std::vector<GameResources>& catalogue = Utils::gameResources();
+    if (catalogue.empty()) {
         nf::Log::warn("no weapon family loaded: the draw gives nothing");
         return;
     }
@@ -141,8 +142,8 @@ void GameController::PlaceRandomItem() {
         if (candidate && candidate->state == SlotState::Empty) cell = candidate;
     }
     // Every family can be drawn; the top level cannot, it is reached only by merging.
-    const int family = nf::random().range(0, int(Utils::gameResources.size()));
-    const auto& pieces = Utils::gameResources[std::size_t(family)].items;
+    const int family = nf::random().range(0, int(catalogue.size()));
+    const auto& pieces = catalogue[std::size_t(family)].items;
     const int level = nf::random().range(0, int(pieces.size()) - 1);
     const std::string& name = pieces[std::size_t(level)].name;
     nf::Log::info(name);

@@ -3,19 +3,25 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "core/Session.h"
+#include "merge/BoardSession.h"
+
+std::vector<GameResources>& Utils::gameResources() { return Session::get<BoardSession>().catalogue; }
 
 void Utils::InitResources() {
-    if (!loaded) LoadResources(families);
+    if (!Session::get<BoardSession>().catalogueLoaded) LoadResources(families);
 }
 
 void Utils::LoadResources(std::span<const std::string_view> resourceNames) {
-    gameResources.clear();
+    BoardSession& session = Session::get<BoardSession>();
+    session.catalogue.clear();
     for (std::string_view name : resourceNames)
-        if (auto family = GameResources::Load(std::string(name))) gameResources.push_back(std::move(*family));
-    loaded = true;
+        if (auto family = GameResources::Load(std::string(name))) session.catalogue.push_back(std::move(*family));
+    session.catalogueLoaded = true;
 }
 
 const BulletConfig* Utils::GetConfigById(int bulletIndex, int itemId) {
+    const std::vector<GameResources>& gameResources = Utils::gameResources();
     if (bulletIndex < 0 || std::size_t(bulletIndex) >= gameResources.size()) {
         nf::Log::error("no weapon family " + std::to_string(bulletIndex) + " in the catalogue of " +
                        std::to_string(gameResources.size()));

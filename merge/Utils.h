@@ -1,5 +1,5 @@
 // The weapon catalogue: the families in the order they loaded (the family index) and lookups of a piece
-// by family index and level. Loaded once per process and kept across scene loads.
+// by family index and level. Loaded once per run and kept across scene loads, in the Session.
 #pragma once
 #include <array>
 #include <span>
@@ -20,9 +20,9 @@ public:
     static constexpr std::array<std::string_view, 5> families = {
         "weapons/BanZhuan", "weapons/FeiBiao", "weapons/LiuLian", "weapons/RouGuTou", "weapons/ShouLiJian"};
 
-    static inline std::vector<GameResources> gameResources;
+    static std::vector<GameResources>& gameResources();
 
-    // Loads the five families on the first call of the process; later calls keep what is there.
+    // Loads the five families on the first call of the run; later calls keep what is there.
     static void InitResources();
     // Puts these families in place of the catalogue; one that fails to load is left out (it logs once).
     static void LoadResources(std::span<const std::string_view> resourceNames);
@@ -33,7 +33,4 @@ public:
     static const std::string* GetItemVisualById(int bulletIndex, int itemId);
     // The piece's template in the running game, or nullptr with one error line.
     static const nf::GameObject* GetObjById(int bulletIndex, int itemId);
-
-private:
-    static inline bool loaded = false;
 };

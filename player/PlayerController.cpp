@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/SingleInstance.h"
 #include "core/EventManager.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -32,8 +33,7 @@ float within(float value, float low, float high) { return std::max(low, std::min
 
 // A newer cannon replaces an older one.
 void PlayerController::awake() {
-    if (PlayerController* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
-    Instance = this;
+    ClaimInstance(Instance, *this, InstancePolicy::NewerReplacesOlder);
     Published<Cannon>::publish(*this, gameObject());
 }
 
@@ -46,7 +46,7 @@ void PlayerController::start() { EventManager::RegisterEvent("PlayerController",
 void PlayerController::onDisable() { GameManager::GameStateChanged.remove(gameStateToken_); }
 
 void PlayerController::onDestroy() {
-    if (Instance.get() == this) Instance = {};
+    ReleaseInstance(Instance, *this);
 }
 
 // ---- states --------------------------------------------------------------------------------------
@@ -253,20 +253,20 @@ void PlayerController::OnEvent(const std::string&, const EventData& data) {
 }
 
 // Bullet type 0 is the weapon of the first occupied cell in cell order, type 1 that of the second, and so on.
+// The board is the one owner of which weapons there are; the game only receives the list.
 void PlayerController::ConfigBullet() {
     GameManager* game = GameManager::Instance.get();
     if (!game) return;
-    std::vector<const nf::GameObject*>& bullets = game->BulletPrefabs();
-    bullets.clear();
-    GameController* board = GameController::instance.get();
-    if (!board) return;
-    for (const auto& [id, cell] : board->SlotDictionary()) {
-        const Slot* slot = cell.get();
-        if (!slot || slot->state == SlotState::Empty) continue;
-        nf::Log::info(std::to_string(slot->index) + "->" + std::to_string(slot->id));
-        const Item* piece = slot->currentItem.get();
-        // A piece outside the catalogue has been reported by the lookup; it fires nothing rather than a gap.
-        if (const nf::GameObject* bullet = piece ? Utils::GetObjById(piece->index, piece->id) : nullptr)
-            bullets.push_back(bullet);
-    }
+    std::vector<const nf::GameObject*> bullets;
+    if (const GameController* board = GameController::instance.get())
+        for (const auto& [id, cell] : board->SlotDictionary()) {
+            const Slot* slot = cell.get();
+            if (!slot || slot->state == SlotState::Empty) continue;
+            nf::Log::info(std::to_string(slot->index) + "->" + std::to_string(slot->id));
+            const Item* piece = slot->currentItem.get();
+            // A piece outside the catalogue has been reported by the lookup; it fires nothing rather than a gap.
+            if (const nf::GameObject* bullet = piece ? Utils::GetObjById(piece->index, piece->id) : nullptr)
+                bullets.push_back(bullet);
+        }
+    game->SetBulletPrefabs(std::move(bullets));
 }

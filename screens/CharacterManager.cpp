@@ -4,10 +4,10 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "services/ServiceInstance.h"
+#include "core/SingleInstance.h"
 
 void CharacterManager::awake() {
-    if (ZuvedeviRarav::ClaimServiceInstance(Instance, *this)) Published<Wardrobe>::publish(*this, gameObject());
+    if (ClaimInstance(Instance, *this, InstancePolicy::FirstStays)) Published<Wardrobe>::publish(*this, gameObject());
 }
 
 int CharacterManager::SelectedIndex() const { return nf::Runtime::current().store.getInt(Selected_Character_Key, 0); }

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "core/SingleInstance.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -55,13 +56,11 @@ nf::SpriteRenderer* spriteOf(const CharacterScroller::DisplayCopy& copy) {
 }  // namespace
 
 void CharacterScroller::awake() {
-    if (CharacterScroller* old = Instance.get(); old && old != this)
-        nf::World::current().destroyImmediate(old->gameObject());
-    Instance = this;
+    ClaimInstance(Instance, *this, InstancePolicy::NewerReplacesOlder);
 }
 
 void CharacterScroller::onDestroy() {
-    if (Instance.get() == this) Instance = {};
+    ReleaseInstance(Instance, *this);
 }
 
 bool CharacterScroller::Snapping() const { return nf::World::current().routines().running(snapping_); }

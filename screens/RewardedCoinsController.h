@@ -23,7 +23,6 @@ public:
 
     // Counts in whatever is pending; a count already going takes in later grants itself.
     void CountPending();
-    bool Counting() const { return counting_; }
 
     void onDisable() override;
 

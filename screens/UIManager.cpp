@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/SingleInstance.h"
 #include "core/EventManager.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
@@ -56,13 +57,15 @@ nf::Vec2 cannonPosition() {
 // ---- lifecycle -----------------------------------------------------------------------------------
 
 void UIManager::awake() {
-    if (UIManager* old = Instance.get(); old && old != this) nf::World::current().destroyImmediate(old->gameObject());
-    Instance = this;
+    ClaimInstance(Instance, *this, InstancePolicy::NewerReplacesOlder);
     Published<CoinCounter>::publish(*this, gameObject());
 }
 
+// Destroyed at once by a newer screen, it never hears its disable hook: the subscription must not outlive it.
 void UIManager::onDestroy() {
-    if (Instance.get() == this) Instance = {};
+    ReleaseInstance(Instance, *this);
+    if (stateChanged_) GameManager::GameStateChanged.remove(stateChanged_);
+    stateChanged_ = 0;
 }
 
 void UIManager::onEnable() {
@@ -84,7 +87,7 @@ void UIManager::onApplicationQuit() { ZuvedeviRarav::PendingRewardCoins::CreditA
 // Coins that a killed run granted but never counted are counted in now.
 void UIManager::start() {
     if (ZuvedeviRarav::PendingRewardCoins::Count() > 0) CountInReward(rewardShowDelay);
-    if (GameManager::isRestart) return;
+    if (GameManager::isRestart()) return;
     show(gameplayUI, false);
     show(reviveUI, false);
     show(rewardCoinsControl, false);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "core/SingleInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -73,13 +74,11 @@ void buy(int level, int top, void (*increase)(int), std::int64_t& price) {
 }  // namespace
 
 void UpgradeController::awake() {
-    if (UpgradeController* old = Instance.get(); old && old != this)
-        nf::World::current().destroyImmediate(old->gameObject());
-    Instance = this;
+    ClaimInstance(Instance, *this, InstancePolicy::NewerReplacesOlder);
 }
 
 void UpgradeController::onDestroy() {
-    if (Instance.get() == this) Instance = {};
+    ReleaseInstance(Instance, *this);
 }
 
 // Each level bought doubled the price, so a level of two billion costs as much as 64 bits can say, at once.

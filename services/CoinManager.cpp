@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/Runtime.h"
-#include "services/ServiceInstance.h"
+#include "core/SingleInstance.h"
 
 namespace ZuvedeviRarav {
 
@@ -17,7 +17,7 @@ std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
 }
 }  // namespace
 
-void CoinManager::awake() { ClaimServiceInstance(Instance, *this); }
+void CoinManager::awake() { ClaimInstance(Instance, *this, InstancePolicy::FirstStays); }
 
 void CoinManager::start() { Reset(); }
 

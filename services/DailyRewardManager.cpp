@@ -7,7 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "services/PendingRewardCoins.h"
-#include "services/ServiceInstance.h"
+#include "core/SingleInstance.h"
 
 namespace ZuvedeviRarav {
 
@@ -17,7 +17,7 @@ constexpr std::uint64_t utcKindMark = 1ull << 62;
 constexpr std::uint64_t ticksMask = utcKindMark - 1;
 }  // namespace
 
-void DailyRewardManager::awake() { ClaimServiceInstance(Instance, *this); }
+void DailyRewardManager::awake() { ClaimInstance(Instance, *this, InstancePolicy::FirstStaysUntilEndOfFrame); }
 
 DailyRewardManager::StoredMoment DailyRewardManager::Decode(std::string_view text) {
     if (text.empty()) return {};

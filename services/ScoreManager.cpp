@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/Runtime.h"
-#include "services/ServiceInstance.h"
+#include "core/SingleInstance.h"
 
 namespace ZuvedeviRarav {
 
@@ -15,7 +15,7 @@ std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
 }
 }  // namespace
 
-void ScoreManager::awake() { ClaimServiceInstance(Instance, *this); }
+void ScoreManager::awake() { ClaimInstance(Instance, *this, InstancePolicy::FirstStays); }
 
 void ScoreManager::start() { Reset(); }
 

@@ -3,7 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
-#include "services/ServiceInstance.h"
+#include "core/SingleInstance.h"
 
 namespace ZuvedeviRarav {
 
@@ -39,7 +39,7 @@ SoundManager::SoundManager(const SoundManager& o)
       rewarded(o.rewarded),
       unlock(o.unlock) {}
 
-void SoundManager::awake() { ClaimServiceInstance(Instance, *this); }
+void SoundManager::awake() { ClaimInstance(Instance, *this, InstancePolicy::FirstStays); }
 
 void SoundManager::start() { SetMute(IsMuted()); }
 

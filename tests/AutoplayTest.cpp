@@ -54,7 +54,7 @@ TEST_F(Autoplay, RestartsAfterAGameOver) {
     game().GameOver();
     for (int f = 0; f < 300 && game().GetGameState() != GameState::Playing; ++f) frames(1);
     EXPECT_EQ(game().GetGameState(), GameState::Playing);
-    EXPECT_EQ(GameManager::isRestart, true) << "a new game on a reloaded scene";
+    EXPECT_EQ(GameManager::isRestart(), true) << "a new game on a reloaded scene";
 }
 
 TEST_F(Autoplay, TheScriptLineTurnsItOnAndOffAndAnOffBotLiftsItsFinger) {

@@ -270,7 +270,7 @@ class BoostUpClears : public BoostUps, public ::testing::WithParamInterface<Clea
 TEST_P(BoostUpClears, AMissileOrALaserClearsTheBallsItTouches) {
     const ClearCase& c = GetParam();
     playWithoutWaves();
-    game().BulletPrefabs().clear();  // no bullets from the cannon or the bomb: only touching counts
+    game().SetBulletPrefabs({});  // no bullets from the cannon or the bomb: only touching counts
     std::vector<BallController*> inPath = {&ballAt({3, -1}), &ballAt({3.4f, 4}), &ballAt({2.6f, 8})};
     BallController& aside = ballAt({0, 2});
     setStock(c.kind, 1);

@@ -40,12 +40,7 @@ class CharacterScreenTest : public test::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        GameManager::isRestart = false;
         registerScenes(world());
-    }
-    void TearDown() override {
-        GameManager::isRestart = false;
-        RuntimeTest::TearDown();
     }
     CharacterScroller& enter(int coins, int selected = 0) {
         runtime->store.setInt(CoinManager::PPK_COINS, coins);

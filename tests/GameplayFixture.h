@@ -14,15 +14,9 @@ class GameplayTest : public RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        GameManager::isRestart = false;
-        GameManager::lastGameWeapons.clear();
         registerScenes(world());
         world().loadSceneNow("Gameplay");
         frames(1);  // first-frame hooks: the game prepares itself
-    }
-    void TearDown() override {
-        GameManager::isRestart = false;
-        RuntimeTest::TearDown();
     }
     GameManager& game() { return *GameManager::Instance; }
     // The cannon keeps its bottom line but fires nothing, and what it fired is gone: for tests that fire or

@@ -246,7 +246,7 @@ TEST_F(Gameplay, ABulletPastTheMarginIsRecycledForTheSameWeaponOnly) {
     second.setTag("Bullet");
     second.addComponent<CircleCollider>().radius = 0.1f;
     second.addComponent<BulletController>();
-    game().bulletPrefabs.push_back(&second);
+    game().SetBulletPrefabs({game().BulletPrefabs().front(), &second});
 
     Log::Capture log;
     EXPECT_GT(shoot({0, 9}, {0, 1}), 0);
@@ -310,7 +310,7 @@ TEST_F(Gameplay, StateChangesRaiseOnlyRealChangesButRevivePlaysItsSoundEachTime)
     game().GameOver();
     GameManager::GameStateChanged.remove(token);
     EXPECT_EQ(seen, (std::vector<GameState>{GameState::Playing, GameState::Revive, GameState::GameOver}));
-    EXPECT_TRUE(GameManager::isRestart);
+    EXPECT_TRUE(GameManager::isRestart());
 }
 
 TEST_F(Gameplay, AfterAGameOverTheReloadedSceneStartsPlayingAtOnce) {
@@ -325,16 +325,16 @@ TEST_F(Gameplay, AfterAGameOverTheReloadedSceneStartsPlayingAtOnce) {
 }
 
 TEST_F(Gameplay, ARestartedGameKeepsTheWeaponsOfTheGameBefore) {
-    const GameObject* pellet = game().bulletPrefabs.front();
+    const GameObject* pellet = game().BulletPrefabs().front();
     GameObject& star = world().createTemplate("Star");
     star.addComponent<BulletController>();
-    game().bulletPrefabs = {&star, pellet};
+    game().SetBulletPrefabs({&star, pellet});
     game().PlayingGame();
     game().GameOver();
     world().loadScene("Gameplay");
     frames(2);
     ASSERT_EQ(game().GetGameState(), GameState::Playing);
-    EXPECT_EQ(game().bulletPrefabs, (std::vector<const GameObject*>{&star, pellet}));
+    EXPECT_EQ(game().BulletPrefabs(), (std::vector<const GameObject*>{&star, pellet}));
 }
 
 TEST_F(Gameplay, ANewerGameManagerReplacesTheOlder) {

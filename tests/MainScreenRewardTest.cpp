@@ -196,7 +196,7 @@ TEST_F(MainScreenTest, ACountCutShortCreditsTheRestAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameManager::isRestart = false;
+        GameManager::isRestart() = false;
         world().loadSceneNow("Gameplay");
         withoutBoardVideos();
         frames(1);
@@ -284,7 +284,7 @@ TEST_F(MainScreenTest, ShareRateAndSocialReachTheirServices) {
     Log::Capture log;
     press("shareBtn");
     EXPECT_TRUE(log.contains("shared: Can you beat my score!!!  https://"));
-    GameManager::isRestart = false;
+    GameManager::isRestart() = false;
     world().loadSceneNow("Gameplay");
     withoutBoardVideos();
     frames(1);

@@ -43,8 +43,6 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         EventManager::Init();
-        Config::CLICK_GET_WEAPON_COUNT = 0;
-        Utils::LoadResources(Utils::families);
         world().registerScene("MergeBoard", [](World& w) {
             w.create("Main Camera").addComponent<Camera>().orthographicSize = PlayField::cameraSize;
             buildMergeBoard(w);
@@ -52,16 +50,12 @@ protected:
         world().loadSceneNow("MergeBoard");
         frames(1);  // the board numbers its cells
     }
-    void TearDown() override {
-        Utils::LoadResources(Utils::families);
-        RuntimeTest::TearDown();
-    }
 
     GameController& board() { return *GameController::instance; }
     Slot& cell(int id) { return *board().GetSlotById(id); }
     int cellCount() { return int(board().SlotDictionary().size()); }
     void put(int id, int family, int level) {
-        cell(id).CreateItem(Utils::gameResources[std::size_t(family)].items[std::size_t(level)].name, family, level);
+        cell(id).CreateItem(Utils::gameResources()[std::size_t(family)].items[std::size_t(level)].name, family, level);
     }
     void clearBoard() {
         for (auto& [id, slot] : board().SlotDictionary())
@@ -96,7 +90,7 @@ protected:
         return Piece{s.currentItem->itemName, s.currentItem->index, s.currentItem->id};
     }
     Piece catalogue(int family, int level) {
-        return {Utils::gameResources[std::size_t(family)].items[std::size_t(level)].name, family, level};
+        return {Utils::gameResources()[std::size_t(family)].items[std::size_t(level)].name, family, level};
     }
     // The one cell a draw filled on an otherwise empty board, emptied again for the next draw.
     Piece takeDrawn() {
@@ -249,7 +243,7 @@ TEST_F(MergeBoard, AFullBoardDrawsNothingButStillCounts) {
     Log::Capture log;
     board().PlaceRandomItem();
     EXPECT_EQ(log.count("No empty slot available!"), 1);
-    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT, cellCount() + 1);
+    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT(), cellCount() + 1);
     EXPECT_EQ(world().countActive<Item>(), cellCount());
 }
 
@@ -270,7 +264,7 @@ TEST_F(MergeBoard, TheDrawButtonAsksForAnAdAfterTheSixthPressAndThenEveryFifth) 
     EXPECT_EQ(followedByAd, (std::vector<int>{6, 11, 16, 21, 26}));
     EXPECT_EQ(ads.payloads, (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_EQ(log.count("call ads."), 5);
-    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT, 26 + 5);
+    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT(), 26 + 5);
 }
 
 // The request goes out first and is counted after; a listener that fails still has it counted, so the board
@@ -280,22 +274,22 @@ TEST_F(MergeBoard, TheAdRequestIsSentBeforeItIsCountedAndCountedEvenWhenItFails)
         std::vector<int> countsSeen;
         bool fail = false;
         void OnEvent(const std::string&, const EventData&) override {
-            countsSeen.push_back(Config::CLICK_GET_WEAPON_COUNT);
+            countsSeen.push_back(Config::CLICK_GET_WEAPON_COUNT());
             if (fail) throw std::runtime_error("no ad network");
         }
     } ads;
     EventManager::RegisterEvent("ADS", &ads);
-    Config::CLICK_GET_WEAPON_COUNT = 6;
+    Config::CLICK_GET_WEAPON_COUNT() = 6;
     frames(1);
     EXPECT_EQ(ads.countsSeen, (std::vector<int>{6}));
-    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT, 7);
+    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT(), 7);
 
     ads.fail = true;
-    Config::CLICK_GET_WEAPON_COUNT = 12;
+    Config::CLICK_GET_WEAPON_COUNT() = 12;
     Log::Capture log;
     frames(3);
     EXPECT_EQ(ads.countsSeen, (std::vector<int>{6, 12})) << "asked once, not every frame";
-    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT, 13);
+    EXPECT_EQ(Config::CLICK_GET_WEAPON_COUNT(), 13);
     EXPECT_EQ(log.count("no ad network"), 1) << "the failing frame hook is logged";
 }
 

@@ -257,7 +257,7 @@ TEST_F(PlayerCannon, ADragStopsWhenPlayStopsAndNeedsANewPressAfterARevive) {
 
 TEST_F(PlayerCannon, OneGunFiresThreeShotsOfEveryWeaponAtOnceAndEveryFourTenthsOfASecond) {
     const std::vector<const GameObject*> weapons = {bulletTemplate("Spark"), bulletTemplate("Flake")};
-    game().BulletPrefabs() = weapons;
+    game().SetBulletPrefabs(weapons);
     play();
     const GameObject& centre = gun(cannon().centerGun);
     EXPECT_TRUE(centre.activeSelf());
@@ -278,7 +278,7 @@ TEST_F(PlayerCannon, OneGunFiresThreeShotsOfEveryWeaponAtOnceAndEveryFourTenthsO
 
 TEST_F(PlayerCannon, ExtraGunsFireTheSpreadFromEachShownGunAlongItsOwnUpDirection) {
     const std::vector<const GameObject*> weapons = {bulletTemplate("Spark"), bulletTemplate("Flake")};
-    game().BulletPrefabs() = weapons;
+    game().SetBulletPrefabs(weapons);
     struct Case {
         bool threeGuns;
         int gunCount;
@@ -303,11 +303,11 @@ TEST_F(PlayerCannon, ExtraGunsFireTheSpreadFromEachShownGunAlongItsOwnUpDirectio
 }
 
 TEST_F(PlayerCannon, WithoutWeaponsAVolleyFiresNothingAndTheRoutineGoesOn) {
-    game().BulletPrefabs().clear();
+    game().SetBulletPrefabs({});
     play();
     frames(60);
     EXPECT_EQ(world().countActive<BulletController>(), 0);
-    game().BulletPrefabs() = {bulletTemplate("Spark")};
+    game().SetBulletPrefabs({bulletTemplate("Spark")});
     EXPECT_EQ(nextVolley().size(), 3u);
 }
 

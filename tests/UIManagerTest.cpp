@@ -58,7 +58,7 @@ public:
     }
     // A fresh game scene, as a player who has never ended a game sees it.
     void reload() {
-        GameManager::isRestart = false;
+        GameManager::isRestart() = false;
         world().loadSceneNow("Gameplay");
         frames(1);
         withoutBoardVideos();
@@ -392,12 +392,14 @@ TEST_F(UIManagerTest, EachBoostUpButtonLaunchesItsWeaponFromTheCannonAndCountsTh
 TEST_F(UIManagerTest, ANewerScreenTakesOverAndTheOlderOneGoes) {
     UIManager& first = ui();
     const ObjectHandle firstObject = first.gameObject().handle();
+    const std::size_t listeners = GameManager::GameStateChanged.size();
     GameObject& second = world().create("second screen");
     UIManager& newer = second.addComponent<UIManager>();
     EXPECT_FALSE(firstObject) << "destroyed at once";
     EXPECT_EQ(UIManager::Instance.get(), &newer);
     world().destroyImmediate(second);
     EXPECT_FALSE(UIManager::Instance);
+    EXPECT_EQ(GameManager::GameStateChanged.size(), listeners - 1) << "neither screen hears the game any more";
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The upgrade screen on its real scene: prices derived from the stored levels (saturating far beyond 32 bits),
 // the strict balance test of the buy buttons, what a purchase does and what survives leaving, the top level.
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "content/Scenes.h"
 #include "engine/GameObject.h"
@@ -18,6 +21,7 @@
 #include "services/CoinManager.h"
 #include "services/DataController.h"
 #include "services/SoundManager.h"
+#include "tests/PlayScript.h"
 #include "tests/TestRuntime.h"
 
 namespace nf {
@@ -33,12 +37,7 @@ class UpgradeScreenTest : public test::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        GameManager::isRestart = false;
         registerScenes(world());
-    }
-    void TearDown() override {
-        GameManager::isRestart = false;
-        RuntimeTest::TearDown();
     }
     // Enters the screen with these stored levels (or none) and balance.
     UpgradeController& enter(std::int64_t ss, std::int64_t bp, int coins) {
@@ -172,6 +171,28 @@ TEST_F(UpgradeScreenTest, TheMenuButtonOpensTheScreenHalfASecondLater) {
     EXPECT_EQ(world().sceneName(), "Upgrade");
 }
 
+// By script, as a player would: from the menu to the screen, one level of shooting speed, back, and again.
+TEST_F(UpgradeScreenTest, AScriptBuysALevelAndTheNextVisitAsksTheDoubledPrice) {
+    world().loadSceneNow("Gameplay");
+    frames(1);
+    const int before = CoinManager::Instance->Coins();
+    const std::string bought = (runtime->options().saveFolder / "bought.json").string();
+    const std::string again = (runtime->options().saveFolder / "again.json").string();
+    ASSERT_EQ(test::playScript(*runtime, "press upgradeBtn\nframes 40\npress SS_UpgradeBtn\nframes 1\ndump " + bought +
+                                             "\npress backBtn\nframes 3\npress upgradeBtn\nframes 40\ndump " + again + "\n"),
+              "");
+    const auto first = nlohmann::json::parse(std::ifstream(bought));
+    EXPECT_EQ(first["scene"], "Upgrade");
+    EXPECT_EQ(first["upgrade"]["ssLevel"], 2);
+    EXPECT_EQ(first["upgrade"]["ssPrice"], 10);
+    EXPECT_EQ(first["upgrade"]["bpPrice"], 5);
+    EXPECT_EQ(first["coins"], before - 5);
+    const auto second = nlohmann::json::parse(std::ifstream(again));
+    EXPECT_EQ(second["scene"], "Upgrade");
+    EXPECT_EQ(second["upgrade"]["ssPrice"], 10);
+    EXPECT_EQ(second["upgrade"]["ssUsable"], before - 5 > 10);
+}
+
 TEST_F(UpgradeScreenTest, BothShopButtonsArePutAwayInAGameAndOfferedAgainAtGameOver) {
     world().loadSceneNow("Gameplay");
     frames(1);
@@ -186,7 +207,14 @@ TEST_F(UpgradeScreenTest, BothShopButtonsArePutAwayInAGameAndOfferedAgainAtGameO
     EXPECT_EQ(Canvas::current().findButton("upgradeBtn"), nullptr) << "not over the revive offer";
     GameManager::Instance->GameOver();
     frames(32);  // the panel comes half a second later
-    press("characterBtn");
+    // An advertisement may cover the panel for a while; the buttons are there once it closes.
+    for (const char* name : {"upgradeBtn", "characterBtn"}) {
+        GameObject* o = world().findObject(name);
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(o->getComponent<UiButton>()->usable()) << name;
+    }
+    UiButton* button = world().findObject("characterBtn")->getComponent<UiButton>();
+    button->onClick();
     frames(31);
     EXPECT_EQ(world().sceneName(), "Character");
 }

@@ -20,12 +20,10 @@ class WeaponCatalogue : public test::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        Utils::LoadResources(Utils::families);
         buildWeaponTemplates();
     }
     void TearDown() override {
         for (const auto& [name, text] : badFamilies) std::filesystem::remove(fileOf(name));
-        Utils::LoadResources(Utils::families);
         RuntimeTest::TearDown();
     }
     static std::filesystem::path fileOf(const std::string& name) { return Resources::assetPath(name + ".json"); }
@@ -46,10 +44,10 @@ protected:
 
 TEST_F(WeaponCatalogue, TheFiveFamiliesLoadInOrderEachWithItsLevels) {
     const char* expected[] = {"BanZhuan", "FeiBiao", "LiuLian", "RouGuTou", "ShouLiJian"};
-    ASSERT_EQ(Utils::gameResources.size(), std::size(expected));
+    ASSERT_EQ(Utils::gameResources().size(), std::size(expected));
     std::set<std::string> names;
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const GameResources& family = Utils::gameResources[i];
+        const GameResources& family = Utils::gameResources()[i];
         EXPECT_EQ(family.resourceName, std::string("weapons/") + expected[i]);
         ASSERT_EQ(family.items.size(), std::size_t(Config::WEAPON_MAX_LEVEL));
         for (const BulletConfig& piece : family.items) EXPECT_EQ(piece.name, expected[i]) << "levels share the name";
@@ -61,7 +59,7 @@ TEST_F(WeaponCatalogue, TheFiveFamiliesLoadInOrderEachWithItsLevels) {
 TEST_F(WeaponCatalogue, LoadingAgainKeepsTheCatalogueAsItIs) {
     Utils::InitResources();
     Utils::InitResources();
-    EXPECT_EQ(Utils::gameResources.size(), Utils::families.size());
+    EXPECT_EQ(Utils::gameResources().size(), Utils::families.size());
 }
 
 TEST_F(WeaponCatalogue, EveryPieceIsABulletThatShowsThePiecesPicture) {
@@ -93,7 +91,7 @@ TEST_F(WeaponCatalogue, EveryPieceIsABulletThatShowsThePiecesPicture) {
 }
 
 TEST_F(WeaponCatalogue, HigherLevelsFlyAsBiggerBullets) {
-    for (int family = 0; family < int(Utils::gameResources.size()); ++family)
+    for (int family = 0; family < int(Utils::gameResources().size()); ++family)
         for (int level = 1; level < Config::WEAPON_MAX_LEVEL; ++level) {
             auto size = [&](int l) { return Utils::GetObjById(family, l)->getComponent<SpriteRenderer>()->size().x; };
             EXPECT_GT(size(level), size(level - 1)) << "family " << family << " level " << level;
@@ -128,7 +126,7 @@ TEST_F(WeaponCatalogue, APieceWhoseTemplateWasNeverBuiltFailsWithOneLine) {
     const std::string_view names[] = {"test/merge-unbuilt"};
     Utils::LoadResources(names);
     std::filesystem::remove(fileOf("test/merge-unbuilt"));
-    ASSERT_EQ(Utils::gameResources.size(), 1u);
+    ASSERT_EQ(Utils::gameResources().size(), 1u);
     Log::Capture log;
     EXPECT_EQ(Utils::GetObjById(0, 1), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
@@ -145,9 +143,9 @@ TEST_F(WeaponCatalogue, EachFamilyThatFailsToLoadLogsOneLineNamingItAndTheRestLo
     EXPECT_EQ(log.lines.size(), badFamilies.size() + 1);
     EXPECT_EQ(log.count("test/merge-missing"), 1);
     for (const auto& [name, text] : badFamilies) EXPECT_EQ(log.count(name), 1) << name;
-    ASSERT_EQ(Utils::gameResources.size(), 2u);
-    EXPECT_EQ(Utils::gameResources[0].resourceName, "weapons/LiuLian");
-    EXPECT_EQ(Utils::gameResources[1].resourceName, "weapons/BanZhuan");
+    ASSERT_EQ(Utils::gameResources().size(), 2u);
+    EXPECT_EQ(Utils::gameResources()[0].resourceName, "weapons/LiuLian");
+    EXPECT_EQ(Utils::gameResources()[1].resourceName, "weapons/BanZhuan");
 }
 
 }  // namespace

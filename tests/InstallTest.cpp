@@ -1,0 +1,93 @@
+// The program as a package: --help and --version, and `cmake --install` into a temporary prefix giving a
+// program that runs from there on its installed assets, with desktop files that the desktops' tools accept.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/TestRuntime.h"
+
+namespace nf {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+// Runs a shell command with its output (both streams) caught.
+Outcome run(const std::string& command, const std::filesystem::path& dir) {
+    const auto outFile = dir / "out.txt";
+    const int raw = std::system((command + " >" + outFile.string() + " 2>&1").c_str());
+    Outcome r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(outFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    r.out = s.str();
+    return r;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Package : public ::testing::Test {
+protected:
+    void SetUp() override { dir = test::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(Package, HelpAndVersionPrintAndExitZeroWhateverElseIsOnTheLine) {
+    const std::string program = NUMBERFALL_BINARY;
+    Outcome help = run(program + " --headless --help", dir);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: numberfall", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--save-dir DIR   where progress"), std::string::npos);
+    EXPECT_NE(help.out.find("F11 full screen"), std::string::npos);
+    Outcome version = run(program + " --version", dir);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "numberfall 1.0.0\n");
+    EXPECT_EQ(run(program + " --versions", dir).status, 2);
+}
+
+TEST_F(Package, TheInstalledProgramRunsFromItsPrefixOnItsInstalledAssets) {
+    const auto prefix = dir / "prefix";
+    Outcome install = run(std::string(NUMBERFALL_CMAKE) + " --install " + NUMBERFALL_BUILD_FOLDER + " --prefix " +
+                          prefix.string(),
+                      dir);
+    ASSERT_EQ(install.status, 0) << install.out;
+    const std::string id = NUMBERFALL_APP_ID;
+    const auto desktop = prefix / "share/applications" / (id + ".desktop");
+    const auto metainfo = prefix / "share/metainfo" / (id + ".metainfo.xml");
+    for (const auto& file : {prefix / "bin/numberfall", desktop, metainfo,
+                             prefix / "share/icons/hicolor/scalable/apps" / (id + ".svg"),
+                             prefix / "share/numberfall/sprites/ball.svg", prefix / "share/numberfall/sounds/button.wav",
+                             prefix / "share/numberfall/weapons"})
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(prefix / "share/numberfall/test")) << "test art is not part of the game";
+
+    const auto save = dir / "save";
+    Outcome game = run("cd / && " + (prefix / "bin/numberfall").string() + " --headless --frames 30 --save-dir " +
+                       save.string(),
+                   dir);
+    EXPECT_EQ(game.status, 0) << game.out;
+    const std::string log = readFile(save / "dev.log");
+    EXPECT_NE(log.find("assets: " + (prefix / "share/numberfall").string() + "\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("warning:"), std::string::npos) << "every asset was found:\n" << log;
+
+    Outcome entry = run("desktop-file-validate " + desktop.string(), dir);
+    EXPECT_EQ(entry.status, 0) << entry.out << "(scripts/setup installs desktop-file-utils)";
+    EXPECT_EQ(entry.out, "");
+    Outcome appstream = run("appstream-util validate-relax --nonet " + metainfo.string(), dir);
+    EXPECT_EQ(appstream.status, 0) << appstream.out << "(scripts/setup installs appstream-util)";
+}
+
+}  // namespace
+}  // namespace nf

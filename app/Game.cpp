@@ -4,6 +4,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/ScriptPlayer.h"
+#include "app/StopSignals.h"
 #include "content/Scenes.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -13,6 +14,9 @@
 namespace nf {
 
 int runGame(const CommandLine& options) {
+    // The window's own loop stops on these through SDL; a loop driven from here checks between frames.
+    const bool drivenHere = !options.script.empty() || options.frames;
+    if (drivenHere) StopSignals::catchThem();
     std::optional<Script> script;
     if (!options.script.empty()) {
         std::string error;
@@ -47,6 +51,7 @@ int runGame(const CommandLine& options) {
     std::string error;
     bool scripting = player.has_value();
     while (!runtime.quitRequested()) {
+        if (StopSignals::received()) return 128 + StopSignals::received();
         if (scripting) {
             scripting = player->prepareFrame(error);
             if (!error.empty()) break;

@@ -1,7 +1,10 @@
 // Drives the real program through its command line, as players' scripts and CI do.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -267,6 +270,40 @@ TEST_F(Program, FilesAScriptWritesAppearWholeAndNeverReplaceWhatIsNotAFile) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 2: cannot write"), std::string::npos) << r.err;
     EXPECT_EQ(filesIn(dir / "disk"), (std::set<fs::path>{dir / "disk" / "filler"}));
+}
+
+TEST_F(Program, AHeadlessRunStopsCleanlyOnSigtermAndSigint) {
+    namespace fs = std::filesystem;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const fs::path save = dir / ("save" + std::to_string(signal));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            dup2(quiet, 2);
+            execl(NUMBERFALL_BINARY, NUMBERFALL_BINARY, "--headless", "--frames", "100000000", "--save-dir",
+                  save.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The store's log beside the file shows the game is up and has the file open.
+        for (int i = 0; i < 3000 && !fs::exists(save / "prefs.db-wal"); ++i) usleep(10'000);
+        ASSERT_TRUE(fs::exists(save / "prefs.db-wal")) << "the game did not start";
+        usleep(100'000);
+        kill(child, signal);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 3000 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++i) usleep(10'000);
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the game went on after the signal";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "it died of the signal instead of stopping";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_FALSE(fs::exists(save / "prefs.db-wal")) << "the store was closed, its log folded into the file";
+        EXPECT_TRUE(Store(save).written());
+    }
 }
 
 TEST_F(Program, ADailyRewardCutShortByQuittingIsInTheBalanceAtTheNextStart) {

@@ -103,7 +103,7 @@ public:
     void OnSkippedVideo() override { logOn("OnSkippedVideo", onMainThread()); }
 
     void GetPlayAgainCondition(int nextPlayAgainCount, std::function<void(PlayAgainAnswer)> answer) override {
-        MNextPlayAgainCount = nextPlayAgainCount;
+        MNextPlayAgainCount() = nextPlayAgainCount;
         answer({true, "金币", std::to_string(nextPlayAgainCount) + "个"});
     }
 
@@ -183,8 +183,10 @@ void ExampleAds::start() {
     ads->Start(sdkStart_);
 }
 
-// Letting go of the listeners is what silences every callback still on its way.
+// Letting go of the listeners is what silences every callback still on its way. A banner would stay on screen
+// with no one left to take it down, so it goes with the scene; a video plays on to its end.
 void ExampleAds::onDestroy() {
+    if (mExpressBannerAd) mExpressBannerAd->Dispose();
     sdkStart_.reset();
     rewardSessions_.clear();
     bannerSession_.reset();

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "ads/AdSession.h"
+#include "core/Session.h"
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
 #include "platform/AdSdk.h"
@@ -34,10 +36,11 @@ BannerSize bannerSizeFor(float screenWidthPixels, float dpi);
 
 class ExampleAds : public nf::Behaviour<ExampleAds> {
 public:
+    // The thread the game runs on; callbacks compare their own with it.
     static inline std::thread::id MainThreadId;
-    static inline int MNowPlayAgainCount = 0;
-    static inline int MNextPlayAgainCount = 0;
-    static inline bool useMediation = true;
+    static int& MNowPlayAgainCount() { return Session::get<AdSession>().nowPlayAgainCount; }
+    static int& MNextPlayAgainCount() { return Session::get<AdSession>().nextPlayAgainCount; }
+    static constexpr bool useMediation = true;
 
     // The network's settings for this game.
     std::string appId = "5461187";

@@ -5,17 +5,12 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/ParseNumber.h"
+
 namespace nf {
 
 inline std::optional<std::uint64_t> parseUnsigned(std::string_view s) {
     std::uint64_t v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
-
-inline std::optional<float> parseFloat(std::string_view s) {
-    float v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;

@@ -58,7 +58,9 @@ bool ScriptPlayer::runInstant(std::string& error) {
         }
         if (progress_ < framesOf(c)) return true;
         if (c.kind == ScriptCommand::Kind::Dump) {
-            if (const std::string why = writeWholeFile(c.file, dumpState(runtime_).dump(2) + '\n'); !why.empty()) {
+            const nlohmann::json state = dumpState(runtime_);
+            if (dumpEcho_) *dumpEcho_ << "dump " << c.file << ' ' << state.dump() << std::endl;
+            if (const std::string why = writeWholeFile(c.file, state.dump(2) + '\n'); !why.empty()) {
                 error = "line " + std::to_string(c.line) + ": cannot write " + c.file + ": " + why;
                 return false;
             }

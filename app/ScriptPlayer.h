@@ -1,5 +1,6 @@
 // Plays an automation script against the running game: feeds its input frame by frame and writes dumps.
 #pragma once
+#include <iosfwd>
 #include <string>
 
 #include "app/Script.h"
@@ -10,7 +11,9 @@ class Runtime;
 
 class ScriptPlayer {
 public:
-    ScriptPlayer(Script script, Runtime& runtime) : script_(std::move(script)), runtime_(runtime) {}
+    // Each dump also goes to dumpEcho, when given, on one line after its file name (the browser's console).
+    ScriptPlayer(Script script, Runtime& runtime, std::ostream* dumpEcho = nullptr)
+        : script_(std::move(script)), runtime_(runtime), dumpEcho_(dumpEcho) {}
 
     // Runs the commands that take no frame, then queues the input of the next frame.
     // False when the script has ended (or failed: then error holds "line N: ...").
@@ -24,6 +27,7 @@ private:
 
     Script script_;
     Runtime& runtime_;
+    std::ostream* dumpEcho_;
     std::size_t next_ = 0;
     std::uint64_t progress_ = 0;  // frames of the current command done so far
 };

@@ -11,6 +11,7 @@
 #include "bench/AllocationCounter.h"
 #include "bench/BenchRuntime.h"
 #include "bench/Report.h"
+#include "bench/SideBySide.h"
 #include "content/Scenes.h"
 #include "engine/Log.h"
 #include "gameplay/GameManager.h"
@@ -61,6 +62,25 @@ void GameSoakWithAutoplay(benchmark::State& state) {
     }
 }
 BENCHMARK(GameSoakWithAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Two minutes of the same game drawn in every frame at 1080 x 1920 with the software renderer: the whole
+// frame's cost, the blits beside the renderer's own blend.
+void GameDrawnEveryFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::BenchRuntime runtime("drawn");
+        registerScenes(runtime->world);
+        runtime->world.loadSceneNow("Gameplay");
+        runtime->renderer.setAlwaysDraw(true);
+        runtime->runFrame();
+        while (!GameController::instance->AllSlotsOccupied()) GameController::instance->PlaceRandomItem();
+        AutoplayBot::Set(runtime->world, true);
+        for (int i = 0; i < warmFrames; ++i) runtime->runFrame();
+        bench::SideBySide times;
+        for (int i = 0; i < 2 * 60 * 60; ++i) times.run(*runtime, i);
+        times.print("game drawn every frame, software, autoplay full board", true);
+    }
+}
+BENCHMARK(GameDrawnEveryFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // From nothing to the menu's first frame: the runtime, the art and sounds, the templates and the scene.
 void GameStartUp(benchmark::State& state) {

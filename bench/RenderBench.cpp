@@ -1,16 +1,18 @@
 // What drawing costs with the software renderer at 1080 x 1920: a crowded field of 300 balls, 100 of them
-// with numbers, drawn every frame; and how many label textures are made when 20 labels change per frame.
-// With a display (DISPLAY set and SDL_VIDEODRIVER not "dummy") the field is also drawn in a real window
-// with the default renderer.
+// with numbers, drawn every frame, beside the same frames drawn with the renderer's own blend; and how many
+// label textures are made when 20 labels change per frame. With a display (DISPLAY set and SDL_VIDEODRIVER
+// not "dummy") the field is also drawn in the game's window.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/Report.h"
+#include "bench/SideBySide.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -84,7 +86,7 @@ bool displayAvailable() {
     return display && *display && !(driver && std::string(driver) == "dummy");
 }
 
-// Argument 0: headless with the software renderer; 1: in a window with the default renderer.
+// Argument 0: headless with the software renderer; 1: in a window (no vertical sync: the work, not the wait).
 void RenderCrowdedField(benchmark::State& state) {
     const bool windowed = state.range(0) != 0;
     if (windowed && !displayAvailable()) {
@@ -92,16 +94,13 @@ void RenderCrowdedField(benchmark::State& state) {
         return;
     }
     CrowdedField field(windowed);
+    nf::bench::SideBySide times;
     std::int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        field.runtime().runFrame();
-        ++frames;
-    }
-    nf::bench::report(windowed ? "render window 300 sprites 100 labels" : "render software 300 sprites 100 labels",
-                      millisecondsPerFrame(std::chrono::steady_clock::now() - start, frames), "ms/frame");
+    for (auto _ : state) times.run(field.runtime(), frames++);
+    times.print(windowed ? "render window 540x960 300 sprites 100 labels" : "render software 300 sprites 100 labels",
+                 false);
 }
-BENCHMARK(RenderCrowdedField)->Arg(0)->Arg(1)->Iterations(200)->UseRealTime();
+BENCHMARK(RenderCrowdedField)->Arg(0)->Arg(1)->Iterations(400)->UseRealTime();
 
 // Twenty labels take a new value in every frame, as hits land: numbers, or words that need a texture.
 void RenderChangingLabels(benchmark::State& state) {

@@ -19,13 +19,13 @@ namespace {
 constexpr nf::Color night = nf::Color::bytes(10, 12, 26);
 constexpr nf::Color screenBlue = nf::Color::bytes(34, 40, 78);
 
-// What the stand-in video "plays": something worth knowing about the game.
+// What the stand-in video "plays": something worth knowing about the game, short enough for one line.
 const std::vector<std::string> tips = {
-    "Merge two equal weapons on the board to fire a stronger one",
-    "A ball at 1 explodes and may drop a pick-up: catch it with the cannon",
-    "Keep missiles, bombs and lasers for a crowded screen",
-    "Every weapon on the board adds a volley of three to each shot",
-    "Coins buy faster shooting and stronger bullets on the upgrade screen",
+    "Merge two equal weapons to level them up",
+    "A ball at 1 explodes and may drop a gift",
+    "Keep bombs and lasers for a crowded sky",
+    "Each weapon on the board adds a volley",
+    "Upgrades make bullets faster and harder",
 };
 
 void onNetwork(void (nf::ad::LocalAdNetwork::*act)()) {

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "content/UiParts.h"
@@ -226,7 +225,8 @@ void servicesBar(World& world, UIManager& ui, const Bind& bind) {
     ui.servicesUIAnim = &slides;
 }
 
-// A page that slides in from the right over the menu: the sound toggle, the store page and the social page.
+// A page that waits beside the screen and slides in from the right over the menu: the sound toggle, the store
+// page and the social page.
 void settings(World& world, UIManager& ui, const Bind& bind) {
     GameObject& page = stretched(world, "settingUI", nullptr);
     // Over the shop's corner buttons too: the page takes every press while it is open.
@@ -260,7 +260,7 @@ void settings(World& world, UIManager& ui, const Bind& bind) {
     slides.addClip(slide(ui.settingUI_Show, nf::AnimatedProperty::PositionX, 1080, 0, 0.3f, nf::tween::Ease::OutQuad));
     slides.addClip(slide(ui.settingUi_Hide, nf::AnimatedProperty::PositionX, 0, 1080, 0.25f, nf::tween::Ease::InQuad));
     ui.settingUIAnim = &slides;
-    page.setActive(false);
+    page.getComponent<nf::UiRect>()->setAnchoredPosition({1080, 0});
 }
 
 // The coin pop-up over the game-over panel: a sunburst behind a big coin and the count. It takes no presses,
@@ -281,9 +281,9 @@ void rewardPopup(World& world, UIManager& ui) {
 }
 
 // Its button sits in the in-game display's top-right corner; its panel covers the play field.
-void pause(World& world, UIManager& ui) {
+void pause(World& world, UIManager& ui, const Bind& bind) {
     auto& pc = world.create("PauseController").addComponent<PauseController>();
-    auto tap = [ui = nf::Ref<UIManager>(&ui), pc = nf::Ref<PauseController>(&pc)](void (PauseController::*handler)()) {
+    auto tap = [ui = bind.ui, pc = nf::Ref<PauseController>(&pc)](void (PauseController::*handler)()) {
         return [ui, pc, handler] {
             if (UIManager* m = ui.get()) m->PlayButtonSound();
             if (PauseController* p = pc.get()) (p->*handler)();
@@ -294,16 +294,20 @@ void pause(World& world, UIManager& ui) {
     pc.pauseBtn = pauseButton.gameObject().handle();
 
     GameObject& panel = overlay(world, "pauseUI", {0, 860}, {760, 700}, "PAUSED", pc.pauseUI);
-    for (auto [name, art, face] : {std::tuple{"pauseSoundOnBtn", "sprites/ui_sound_on.svg", &pc.soundOnBtn},
-                                   std::tuple{"pauseSoundOffBtn", "sprites/ui_sound_off.svg", &pc.soundOffBtn}}) {
-        nf::UiButton& b = button(world, name, &panel, bottom, {0, 380}, {150, 150}, art, Color::white,
-                                 tap(&PauseController::ToggleSound));
-        *face = b.gameObject().handle();
-    }
+    const Vec2 sound{0, 390};
+    pc.soundOnBtn = iconButton(world, "pauseSoundOnBtn", &panel, bottom, sound, 170, "sprites/ui_sound_on.svg",
+                               bind(&UIManager::ToggleSound))
+                        .gameObject()
+                        .handle();
+    pc.soundOffBtn = iconButton(world, "pauseSoundOffBtn", &panel, bottom, sound, 170, "sprites/ui_sound_off.svg",
+                                bind(&UIManager::ToggleSound))
+                         .gameObject()
+                         .handle();
     wordButton(world, "resumeBtn", &panel, bottom, {0, 150}, {520, 170}, go, "RESUME", tap(&PauseController::ResumeBtn));
 }
 
-// Keys and gamepad buttons press the buttons they name wherever a tap could; the merge board stays a
+// Keys and gamepad buttons press the buttons they name wherever a tap could. Of the merge board only the draw
+// button has one, so that a game can be started from the keyboard alone; moving and merging pieces stays a
 // thing of the pointer.
 void shortcuts(World& world) {
     using nf::Key;
@@ -314,6 +318,7 @@ void shortcuts(World& world) {
         std::vector<PadButton> padButtons;
     };
     const Shortcut table[] = {
+        {"getWeaponBtn", {Key::Space}, {PadButton::X}},
         {"playBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A, PadButton::Start}},
         {"restartBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A, PadButton::Start}},
         {"reviveBtn", {Key::Return, Key::KeypadEnter}, {PadButton::A}},
@@ -348,6 +353,6 @@ void buildMainScreen(World& world) {
     servicesBar(world, ui, bind);
     settings(world, ui, bind);
     rewardPopup(world, ui);
-    pause(world, ui);
+    pause(world, ui, bind);
     shortcuts(world);
 }

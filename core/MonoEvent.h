@@ -25,10 +25,11 @@ public:
         // Takes out the most recently added occurrence, if any.
         void remove(Callback c);
         void run() const;
-        std::size_t size() const { return list_.load()->size(); }
+        std::size_t size() const { return std::atomic_load(&list_)->size(); }
 
     private:
-        std::atomic<std::shared_ptr<const std::vector<Callback>>> list_;
+        // Read and replaced only through the atomic shared_ptr functions.
+        std::shared_ptr<const std::vector<Callback>> list_;
     };
 
     CallbackList UPDATE;

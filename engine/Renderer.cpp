@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/AlphaRuns.h"
 #include "engine/Log.h"
 #include "engine/SvgArt.h"
 #include "engine/Text.h"
@@ -21,9 +22,9 @@ SDL_FRect toOutput(const Letterbox& box, const Rect& r) {
     return {topLeft.x, topLeft.y, r.width * box.scale, r.height * box.scale};
 }
 
-bool isSoftware(SDL_Renderer* r) {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+std::uint32_t argb(const Color& c) {
+    return std::uint32_t(channelByte(c.a)) << 24 | std::uint32_t(channelByte(c.r)) << 16 |
+           std::uint32_t(channelByte(c.g)) << 8 | channelByte(c.b);
 }
 }  // namespace
 
@@ -45,7 +46,7 @@ Renderer::Renderer(Window* window) : window_(window) {
     g_current = this;
     if (!window_) return;
     sdl_ = window_->sdlRenderer();
-    bakeTints_ = isSoftware(sdl_);
+    software_ = isSoftwareRenderer(sdl_);
 }
 
 Renderer::~Renderer() {
@@ -64,7 +65,7 @@ SDL_Renderer* Renderer::sdlRenderer() {
         return nullptr;
     }
     sdl_ = offscreenRenderer_.get();
-    bakeTints_ = true;
+    software_ = true;
     return sdl_;
 }
 
@@ -126,13 +127,50 @@ void Renderer::copy(const Texture& texture, const Copy& c) {
     if (x1 < float(letterbox_.x) || y1 < float(letterbox_.y) || x0 > float(letterbox_.x + letterbox_.width) ||
         y0 > float(letterbox_.y + letterbox_.height))
         return;
+    if (software_ && directBlits_ && c.angle == 0 && c.flip == SDL_FLIP_NONE && blit(texture, c)) return;
     SDL_Texture* t = texture.sdl();
+    if (!t) return;
     SDL_SetTextureColorMod(t, channelByte(c.tint.r), channelByte(c.tint.g), channelByte(c.tint.b));
     SDL_SetTextureAlphaMod(t, channelByte(c.tint.a));
     if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(sdl_, t, &c.source, &c.target);
     else
         SDL_RenderCopyExF(sdl_, t, &c.source, &c.target, c.angle, &c.centre, SDL_RendererFlip(c.flip));
+}
+
+SDL_Surface* Renderer::blitTarget() {
+    if (offscreen_) return offscreen_.get();
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool Renderer::blit(const Texture& texture, const Copy& c) {
+    const SDL_Surface* pixels = texture.blitPixels();
+    // Placed exactly where the software renderer would place it, truncated to whole pixels, and only one to
+    // one: a scaled copy stays with the renderer.
+    const SDL_Rect to{int(c.target.x), int(c.target.y), int(c.target.w), int(c.target.h)};
+    if (!pixels || to.w != c.source.w || to.h != c.source.h || c.source.x < 0 || c.source.y < 0 ||
+        c.source.x + c.source.w > pixels->w || c.source.y + c.source.h > pixels->h)
+        return false;
+    SDL_Surface* target = blitTarget();
+    if (!target || !AlphaRuns::drawsOnto(*target) || SDL_MUSTLOCK(target)) return false;
+    // What the renderer still has queued lies below this copy.
+    SDL_RenderFlush(sdl_);
+    const SDL_Rect picture{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
+    texture.blitRuns()->blit(*pixels, c.source, *target, to.x, to.y, picture, argb(c.tint));
+    return true;
+}
+
+bool Renderer::blendFillDirectly(const SDL_FRect& area, const Color& color) {
+    if (!software_ || !directBlits_ || channelByte(color.a) == 255) return false;
+    SDL_Surface* target = blitTarget();
+    if (!target || !AlphaRuns::drawsOnto(*target) || SDL_MUSTLOCK(target)) return false;
+    SDL_RenderFlush(sdl_);
+    // Covering the pixels the software renderer would: truncated, at least one pixel each way.
+    const SDL_Rect to{int(area.x), int(area.y), std::max(int(area.w), 1), std::max(int(area.h), 1)};
+    const SDL_Rect picture{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
+    blendFill(*target, to, argb(color), picture);
+    return true;
 }
 
 void Renderer::drawTexture(const Texture& texture, const Rect& d, const DrawOptions& o) {
@@ -159,13 +197,17 @@ void Renderer::drawArt(SvgArt& art, const Rect& d, const DrawOptions& o) {
     const Vec2 natural = art.size();
     const int width = int(std::lround(std::max(wholeWidth, wholeHeight * natural.x / natural.y)));
     SDL_Renderer* r = sdlRenderer();
-    const Texture* raster = art.raster(r, width, framesDrawn_, bakeTints_ ? &o.tint : nullptr);
+    // The software renderer's own copies tint slowly, so for them tints are baked into cached copies of the
+    // art, and so are steady colours (a ball's), which then blit as plain copies; a fading picture changes
+    // its alpha every frame and is tinted by the direct blit as it goes.
+    const bool bake = software_ && (!directBlits_ || o.rotation != 0 || o.flipX || o.flipY || channelByte(o.tint.a) == 255);
+    const Texture* raster = art.raster(r, width, framesDrawn_, bake ? &o.tint : nullptr);
     if (!raster) {
         fillRect(d, Color::magenta, o.rotation, o.pivot);
         return;
     }
     DrawOptions drawn = o;
-    if (bakeTints_) drawn.tint = Color::white;
+    if (bake) drawn.tint = Color::white;
     if (o.source != Rect{0, 0, 1, 1}) {
         drawTexture(*raster, d, drawn);
         return;
@@ -185,7 +227,9 @@ void Renderer::fillRect(const Rect& d, const Color& color, float rotation, Vec2 
     if (!drawing_ || color.a <= 0 || d.width <= 0 || d.height <= 0) return;
     if (rotation == 0) {
         const SDL_FRect target = toOutput(letterbox_, d);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        if (blendFillDirectly(target, color)) return;
+        // Blending an opaque colour gives the colour itself, at many times the cost.
+        SDL_SetRenderDrawBlendMode(sdl_, channelByte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, channelByte(color.r), channelByte(color.g), channelByte(color.b),
                                channelByte(color.a));
         SDL_RenderFillRectF(sdl_, &target);

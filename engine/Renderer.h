@@ -21,6 +21,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_FRect;
 
 namespace nf {
 
@@ -71,6 +72,10 @@ public:
     // Headless, draw every frame, not only those with a capture: for benchmarks and tests of drawing.
     void setAlwaysDraw(bool always) { alwaysDraw_ = always; }
 
+    // Plain one-to-one copies are blitted straight onto the software renderer's target (the default); off,
+    // they go through the renderer's own blend, the yardstick benchmarks and look tests compare with.
+    void setDirectBlits(bool direct) { directBlits_ = direct; }
+
     bool drawing() const { return drawing_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     // Where the picture sits in the output, in output pixels.
@@ -96,6 +101,11 @@ private:
     };
     struct Copy;
     void copy(const Texture& texture, const Copy& c);
+    // A plain one-to-one copy blitted onto the software renderer's target; false if it is not one.
+    bool blit(const Texture& texture, const Copy& c);
+    // A translucent, unturned fill blended straight onto the software renderer's target; false if it cannot be.
+    bool blendFillDirectly(const SDL_FRect& area, const Color& color);
+    SDL_Surface* blitTarget();
 
     Window* window_;
     // Declared before everything that owns textures, so that they go first.
@@ -103,9 +113,8 @@ private:
     std::unique_ptr<SDL_Renderer, RendererDeleter> offscreenRenderer_;
     SDL_Renderer* sdl_ = nullptr;
     bool offscreenFailed_ = false;
-    // The software renderer's colour-modulated copies are several times slower than its plain ones, so
-    // there tints are baked into cached copies of the art instead.
-    bool bakeTints_ = false;
+    // Drawing with the CPU into a surface, which plain copies are blitted onto directly.
+    bool software_ = false;
     TextureCache textures_;
     Fonts fonts_;
     std::unique_ptr<Texture> white_;  // one pixel, for rotated fills
@@ -113,6 +122,7 @@ private:
     int nextPassId_ = 1;
     Letterbox letterbox_ = Letterbox::fit(int(Screen::width), int(Screen::height));
     bool alwaysDraw_ = false;
+    bool directBlits_ = true;
     bool drawing_ = false;
     std::uint64_t framesDrawn_ = 0;
 };

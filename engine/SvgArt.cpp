@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "engine/Color.h"
 #include "engine/Log.h"
+#include "engine/ParseNumber.h"
 #include "engine/Resources.h"
 
 namespace nf {
@@ -55,9 +55,10 @@ std::optional<Vec2> declaredSize(const std::vector<char>& bytes) {
         return {};
     };
     auto number = [](std::string_view v, float& out) {
-        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-        std::string_view rest(end, std::size_t(v.data() + v.size() - end));
-        return ec == std::errc() && (rest.empty() || rest == "px") && out > 0;
+        if (v.ends_with("px")) v.remove_suffix(2);
+        const std::optional<float> parsed = parseFloat(v);
+        out = parsed.value_or(0);
+        return out > 0;
     };
     float w = 0, h = 0;
     if (number(attribute("width"), w) && number(attribute("height"), h)) return Vec2{w, h};

@@ -1,5 +1,12 @@
 // A picture the renderer can draw, owned: SVG rasterisations, text, digit strips, decoded PNG files.
+//
+// - With the software renderer a texture keeps its pixels as ARGB8888 with their runs of alpha, which the
+//   renderer blits straight onto its target for plain one-to-one copies (several times faster than its own
+//   blend); the renderer's texture is made only when a turned, scaled or tinted copy first asks for it, from
+//   the pixels as they came, so those copies look as they always have.
+// - With any other renderer only the renderer's texture exists.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -9,6 +16,8 @@ struct SDL_Texture;
 
 namespace nf {
 
+class AlphaRuns;
+
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const;
 };
@@ -16,23 +25,36 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 class Texture {
 public:
-    // Uploads the pixels; nullptr if there are none or the upload fails.
+    // Uploads the pixels (or, for the software renderer, keeps an encoded copy); nullptr if there are none
+    // or that fails.
     static std::unique_ptr<Texture> fromSurface(SDL_Renderer* renderer, const SurfacePtr& surface);
 
-    Texture(SDL_Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
-    SDL_Texture* sdl() const { return texture_; }
+    // The renderer's texture, made on first ask where the pixels are kept; nullptr if it cannot be made.
+    SDL_Texture* sdl() const;
+    // The software renderer's blit source: ARGB8888 pixels and their runs; nullptr elsewhere.
+    const SDL_Surface* blitPixels() const { return pixels_.get(); }
+    const AlphaRuns* blitRuns() const { return runs_.get(); }
 
 private:
-    SDL_Texture* texture_;
-    int width_;
-    int height_;
+    Texture(SDL_Renderer* renderer, SDL_Texture* texture, SurfacePtr pixels, std::uint32_t format);
+
+    SDL_Renderer* renderer_;
+    mutable SDL_Texture* texture_;
+    SurfacePtr pixels_;
+    std::unique_ptr<AlphaRuns> runs_;
+    std::uint32_t format_;  // the pixel order the picture came in
+    int width_ = 0;
+    int height_ = 0;
 };
+
+// Whether this renderer draws with the CPU into a surface (then tints are baked and plain copies blitted).
+bool isSoftwareRenderer(SDL_Renderer* renderer);
 
 // Decodes a PNG file into a texture of the current renderer; nullptr and one log line if it cannot.
 std::unique_ptr<Texture> loadTexture(const std::filesystem::path& file);

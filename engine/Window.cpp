@@ -31,8 +31,12 @@ std::unique_ptr<Window> Window::open() {
         Log::error(std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;
     }
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    // The software renderer: the art and text are rasterised at the pixel size they are drawn at and blitted
+    // one to one, which it does faster than a driver's rasteriser without a graphics card, with a fraction of
+    // the memory and start-up; the picture is at most a 9:16 part of the screen. SDL_RENDER_DRIVER picks
+    // another; the frame pacing is the runtime's.
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (!w->renderer_) {
         Log::error(std::string("no renderer: ") + SDL_GetError());
         return nullptr;

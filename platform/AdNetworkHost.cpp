@@ -26,7 +26,7 @@ void AdNetworkHost::awake() {
     settings.closeWhenWatched = Runtime::current().headless();
     // Unknown, as headless: one density-independent unit a pixel.
     settings.dpi = screenDpi() > 0 ? screenDpi() : 160;
-    network_ = std::make_shared<LocalAdNetwork>(settings, std::make_unique<ThreadAdWorker>());
+    network_ = std::make_shared<LocalAdNetwork>(settings, makeAdWorker());
     // Scripts press only the card's buttons while it shows, as a finger could.
     Canvas::current().setModal(card.card);
 }

@@ -5,7 +5,8 @@
 //   themselves at once.
 // - The network lives and dies with the host: destroying it joins the worker and drops every callback not yet
 //   delivered.
-// - The network runs on real time, which headless runs advance by the fixed frame clock.
+// - The network runs on real time, which headless runs advance by the fixed frame clock, also while the game
+//   is paused.
 #pragma once
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
     // The network of the live host, or nullptr when there is none.
     static LocalAdNetwork* network();
 
+    // A video plays on in real time, game paused or not.
+    bool runsWhilePaused() const override { return true; }
     void awake() override;
     void update() override;
     void onDestroy() override;

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -68,5 +69,9 @@ private:
     bool stopping_ = false;
     std::thread thread_;           // last: starts once the state above exists
 };
+
+// The worker of this build: a thread of its own on the desktop. The browser build runs no threads: there the
+// tasks run inline when the frame asks for them, the frame's real-time clock standing in for a timer.
+std::unique_ptr<AdWorker> makeAdWorker();
 
 }  // namespace nf::ad

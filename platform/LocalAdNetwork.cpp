@@ -264,9 +264,10 @@ void LocalAdNetwork::skipVideo() {
     endFront();
 }
 
+// Closing before the end, where skipping is allowed, forgoes the reward as a skip does.
 void LocalAdNetwork::closeVideo() {
     auto v = videoOnScreen();
-    if (!v || !v->canClose) return;
+    if (!v || !(v->canClose || v->canSkip)) return;
     endFront();
 }
 

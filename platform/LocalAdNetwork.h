@@ -7,7 +7,7 @@
 // - Callbacks follow each listener's wish (main thread or worker) unless deliverOnWorker says otherwise; those
 //   of a disposed ad or a listener that is gone are dropped.
 // - A video plays for videoLength seconds of real time; Skip is offered after skipAfter seconds, Close once it
-//   was watched. Videos shown while one plays wait their turn.
+//   was watched (closing from skipAfter on ends it unwatched). Videos shown while one plays wait their turn.
 // - Fill decides every load: a fill answers with an ad, no-fill with an error; offline fails the start, and a
 //   load before a successful start fails.
 #pragma once

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "platform/Device.h"
 #include "platform/PhoneBridgeDesktop.h"
 
 namespace nf::phone {
@@ -22,9 +23,9 @@ void setBridge(PhoneBridge* bridge) { g_installed = bridge; }
 void openUrl(std::string_view url) {
     // A link is only ever opened in a browser, never as a file or a program. Control characters have no
     // place in a link, and a line break would forge lines of the log.
-    if (!url.starts_with("https://") || std::ranges::any_of(url, isControl)) {
+    if (!url.starts_with("https://") || std::any_of(url.begin(), url.end(), isControl)) {
         std::string shown(url);
-        std::ranges::replace_if(shown, isControl, '?');
+        std::replace_if(shown.begin(), shown.end(), isControl, '?');
         Log::warn("not opening '" + shown + "': only https:// links are opened");
         return;
     }
@@ -33,7 +34,7 @@ void openUrl(std::string_view url) {
         Log::info("no window, not opening " + link);
         return;
     }
-    if (SDL_OpenURL(link.c_str()) != 0) Log::warn("cannot open " + link + ": " + SDL_GetError());
+    device::openLink(link);
 }
 
 }  // namespace nf::phone

@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
+#include "platform/Device.h"
 
 namespace nf::phone {
 
 namespace {
 constexpr std::string_view kExtraTextSuffix = ".EXTRA_TEXT";
+constexpr std::string_view kExtraStreamSuffix = ".EXTRA_STREAM";
+constexpr std::string_view kFileScheme = "file://";
 }  // namespace
 
 DesktopPhoneBridge& desktopBridge() {
@@ -16,7 +19,7 @@ DesktopPhoneBridge& desktopBridge() {
 }
 
 Object DesktopPhoneBridge::remember(std::string label) {
-    objects_.push_back({std::move(label), {}, {}});
+    objects_.push_back({std::move(label), {}, {}, {}, {}});
     return {std::uint32_t(objects_.size())};
 }
 
@@ -57,9 +60,16 @@ Value DesktopPhoneBridge::callMethod(const Value& object, std::string_view metho
         const auto* text = std::get_if<std::string>(first + 1);
         if (Entry* intent = entry(object); intent && text) intent->extraText = *text;
     }
+    if (method == "putExtra" && arguments.size() == 2 && describe(*first).ends_with(kExtraStreamSuffix)) {
+        const Entry* uri = entry(first[1]);
+        if (Entry* intent = entry(object); intent && uri) intent->stream = uri->text;
+    }
     if (method == "startActivity" && first) {
         const Entry* chooser = entry(*first);
-        if (chooser && chooser->chooserOf.id != 0) share(objects_[chooser->chooserOf.id - 1].extraText);
+        if (chooser && chooser->chooserOf.id != 0) {
+            const Entry& intent = objects_[chooser->chooserOf.id - 1];
+            share(intent.extraText, intent.stream);
+        }
     }
     return {};
 }
@@ -78,15 +88,18 @@ Value DesktopPhoneBridge::callStaticMethod(const Value& javaClass, std::string_v
     if (method == "createChooser" && arguments.size() > 0)
         if (const auto* intent = std::get_if<Object>(arguments.begin()))
             objects_[result.id - 1].chooserOf = *intent;
+    if (method == "parse" && arguments.size() > 0)
+        if (const auto* text = std::get_if<std::string>(arguments.begin())) objects_[result.id - 1].text = *text;
     return result;
 }
 
 // Without a video subsystem (a headless run) there is no clipboard; the notice still goes out.
-void DesktopPhoneBridge::share(const std::string& text) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
-        Log::warn(std::string("cannot put the shared text on the clipboard: ") + SDL_GetError());
+void DesktopPhoneBridge::share(const std::string& text, const std::string& stream) {
+    std::filesystem::path picture;
+    if (stream.starts_with(kFileScheme)) picture = stream.substr(kFileScheme.size());
+    if (SDL_WasInit(SDL_INIT_VIDEO)) device::share(text, picture);
     Log::info("shared: " + text);
-    if (onShared) onShared(text);
+    if (onShared) onShared(text, picture);
 }
 
 }  // namespace nf::phone

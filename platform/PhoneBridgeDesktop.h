@@ -1,6 +1,7 @@
-// The phone bridge of the desktop build: it records every call in order, and when a share sheet would open
-// it shares on the desktop instead, putting the text on the clipboard.
+// The phone bridge of the desktop and browser builds: it records every call in order, and when a share sheet
+// would open it shares through the device instead: the text to the clipboard, the picture offered.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ public:
         std::vector<Value> arguments;
     };
 
-    // Hears the text of every desktop share, after it went to the clipboard, to show the player a notice.
-    std::function<void(const std::string& text)> onShared;
+    // Hears every share after the device took it (text to the clipboard), to show the player a notice; the
+    // picture is the file the share offered, empty when it named none.
+    std::function<void(const std::string& text, const std::filesystem::path& picture)> onShared;
 
     const std::vector<Call>& calls() const { return calls_; }
     // A string in quotes; an object as where it came from: "android.content.Intent" for a class,
@@ -40,12 +42,14 @@ private:
         std::string label;
         Object chooserOf;        // set on what createChooser made: the intent it offers
         std::string extraText;   // what putExtra gave an intent under EXTRA_TEXT
+        std::string stream;      // the link that putExtra gave an intent under EXTRA_STREAM
+        std::string text;        // the text a Uri was parsed from
     };
     Object remember(std::string label);
     Entry* entry(const Value& value);
     void record(Operation operation, std::string owner, std::string_view member,
                 std::initializer_list<Value> arguments);
-    void share(const std::string& text);
+    void share(const std::string& text, const std::string& stream);
 
     std::vector<Entry> objects_;
     std::vector<Call> calls_;

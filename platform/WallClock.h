@@ -20,12 +20,16 @@ using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
 
 struct UtcMoment {
     Ticks sinceEpoch{0};
-    auto operator<=>(const UtcMoment&) const = default;
+    // By the tick count: not every standard library orders durations with <=> yet.
+    std::strong_ordering operator<=>(const UtcMoment& other) const { return sinceEpoch.count() <=> other.sinceEpoch.count(); }
+    bool operator==(const UtcMoment&) const = default;
 };
 
 struct LocalMoment {
     Ticks sinceEpoch{0};
-    auto operator<=>(const LocalMoment&) const = default;
+    // By the tick count: not every standard library orders durations with <=> yet.
+    std::strong_ordering operator<=>(const LocalMoment& other) const { return sinceEpoch.count() <=> other.sinceEpoch.count(); }
+    bool operator==(const LocalMoment&) const = default;
     LocalMoment operator+(Ticks span) const { return {sinceEpoch + span}; }
     Ticks operator-(const LocalMoment& other) const { return sinceEpoch - other.sinceEpoch; }
 };

@@ -149,6 +149,10 @@ void PlayerController::Drag() {
         allowMove = false;
         return;
     }
+    // Nor one held through a pause, in which this hook missed frames.
+    const std::uint64_t frame = nf::Time::frameCount();
+    if (frame != lastDragFrame + 1) allowMove = false;
+    lastDragFrame = frame;
     const nf::Input& input = nf::Input::current();
     nf::Camera* camera = nf::Camera::main();
     if (!camera) return;

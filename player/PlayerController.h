@@ -1,6 +1,8 @@
 // The cannon at the bottom of the play field: wears the selected character, follows the player's drag, fires
 // a volley of every weapon on the merge board every 0.4 s, and takes extra guns from pick-ups.
 #pragma once
+#include <cstdint>
+
 #include "core/IEventListener.h"
 #include "core/StaticEvent.h"
 #include "engine/Component.h"
@@ -86,6 +88,7 @@ private:
     nf::Vec2 firstPos;
     int gunCount = 1;
     bool allowMove = false;
+    std::uint64_t lastDragFrame = 0;
     nf::RoutineHandle volleys_;
     nf::RoutineHandle extraGuns_;
     StaticEvent<GameState>::Token gameStateToken_ = 0;

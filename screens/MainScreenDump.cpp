@@ -20,15 +20,16 @@ nf::ObjectHandle objectOf(const nf::Ref<T>& component) {
 void describeMainScreen(nlohmann::json& state) {
     nlohmann::json panels = nlohmann::json::array();
     if (const UIManager* ui = UIManager::Instance.get()) {
-        const std::pair<const char*, nf::ObjectHandle> named[] = {
-            {"gameplayUI", ui->gameplayUI},
-            {"reviveUI", ui->reviveUI},
-            {"gameOverUI", ui->gameOverUI},
-            {"settingUI", objectOf(ui->settingUIAnim)},
-            {"rewardCoinsControl", objectOf(ui->rewardCoinsControl)},
+        // The settings panel waits beside the screen while closed, so its own test says whether it is shown.
+        const std::pair<const char*, bool> named[] = {
+            {"gameplayUI", screen::shownOnScreen(ui->gameplayUI)},
+            {"reviveUI", screen::shownOnScreen(ui->reviveUI)},
+            {"gameOverUI", screen::shownOnScreen(ui->gameOverUI)},
+            {"settingUI", ui->SettingsShown()},
+            {"rewardCoinsControl", screen::shownOnScreen(objectOf(ui->rewardCoinsControl))},
         };
-        for (const auto& [name, object] : named)
-            if (screen::shownOnScreen(object)) panels.push_back(name);
+        for (const auto& [name, shown] : named)
+            if (shown) panels.push_back(name);
         if (const nf::UiLabel* label = ui->dailyRewardTxt.get()) state["dailyRewardText"] = label->text();
     }
     state["panels"] = panels;

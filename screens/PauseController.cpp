@@ -6,15 +6,9 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/GameManager.h"
-#include "services/SoundManager.h"
+#include "screens/ScreenObjects.h"
 
-using ZuvedeviRarav::SoundManager;
-
-namespace {
-void show(nf::ObjectHandle object, bool shown) {
-    if (nf::GameObject* o = object.get()) o->setActive(shown);
-}
-}  // namespace
+using screen::show;
 
 bool PauseController::Paused() const { return pausedHere_ && nf::Time::paused(); }
 
@@ -30,7 +24,7 @@ void PauseController::PauseBtn() {
     pausedHere_ = true;
     show(pauseBtn, false);
     show(pauseUI, true);
-    ShowSoundFaces();
+    screen::showSoundFaces(soundOnBtn, soundOffBtn);
 }
 
 void PauseController::ResumeBtn() {
@@ -41,17 +35,6 @@ void PauseController::ResumeBtn() {
     show(pauseBtn, true);
 }
 
-void PauseController::ToggleSound() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->ToggleMute();
-    ShowSoundFaces();
-}
-
-void PauseController::ShowSoundFaces() {
-    const SoundManager* sound = SoundManager::Instance.get();
-    const bool muted = sound && sound->IsMuted();
-    show(soundOnBtn, !muted);
-    show(soundOffBtn, muted);
-}
 
 void PauseController::onEnable() {
     show(pauseBtn, CanPause());
@@ -65,8 +48,8 @@ void PauseController::onDisable() {
 
 void PauseController::update() {
     if (nf::Runtime::current().leftThisFrame()) PauseBtn();
-    // The sound may change while paused by another way than the panel's toggle (the M key).
-    if (Paused()) ShowSoundFaces();
+    // The panel's toggle or the M key may change the sound while paused.
+    if (Paused()) screen::showSoundFaces(soundOnBtn, soundOffBtn);
 }
 
 // A scene load takes the panel away with its Resume; the game that quits needs no clock any more.

@@ -18,7 +18,7 @@ public:
     // The screen's objects, set by the scene.
     nf::ObjectHandle pauseBtn;
     nf::ObjectHandle pauseUI;
-    // The two faces of the panel's sound toggle, one shown at a time as the sound is on or off.
+    // The two faces of the panel's sound toggle (the screen's own ToggleSound), one shown at a time.
     nf::ObjectHandle soundOnBtn;
     nf::ObjectHandle soundOffBtn;
 
@@ -28,7 +28,6 @@ public:
     // Button handlers.
     void PauseBtn();
     void ResumeBtn();
-    void ToggleSound();
 
     void onEnable() override;
     void update() override;
@@ -37,8 +36,6 @@ public:
     bool runsWhilePaused() const override { return true; }
 
 private:
-    void ShowSoundFaces();
-
     StaticEvent<GameState>::Token stateChanged_ = 0;
     bool pausedHere_ = false;
 };

@@ -21,4 +21,7 @@ inline bool shownOnScreen(nf::ObjectHandle object) {
     return o && o->activeInHierarchy();
 }
 
+// Of a sound toggle's two faces, lying on each other, shows the one that fits the stored mute choice.
+void showSoundFaces(nf::ObjectHandle soundOn, nf::ObjectHandle soundOff);
+
 }  // namespace screen

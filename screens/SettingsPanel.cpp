@@ -1,5 +1,6 @@
 // The settings panel of the main screen and the bar that opens it: the sound toggle, the store page, the
-// social page and the way back. The panel slides in over the menu as the bar slides away, and back.
+// social page and the way back. The panel waits beside the screen, slides in over the menu as the bar slides
+// away, and back out.
 #include "ads/FacebookManager.h"
 #include "ads/ShareManager.h"
 #include "engine/Animator.h"
@@ -11,13 +12,15 @@
 using screen::show;
 using ZuvedeviRarav::SoundManager;
 
-void UIManager::UpdateMuteButtons() {
+void screen::showSoundFaces(nf::ObjectHandle soundOn, nf::ObjectHandle soundOff) {
     const SoundManager* sound = SoundManager::Instance.get();
     if (!sound) return;
     const bool muted = sound->IsMuted();
-    show(soundOnBtn, !muted);
-    show(soundOffBtn, muted);
+    show(soundOn, !muted);
+    show(soundOff, muted);
 }
+
+void UIManager::UpdateMuteButtons() { screen::showSoundFaces(soundOnBtn, soundOffBtn); }
 
 void UIManager::ToggleSound() {
     if (SoundManager* sound = SoundManager::Instance.get()) sound->ToggleMute();
@@ -31,18 +34,17 @@ void UIManager::FacebookBtn() {
     if (auto* facebook = ZuvedeviRarav::FacebookManager::Instance.get()) facebook->FacebookShare();
 }
 
-// The panel is shown while it slides in and hidden once it has slid out, so that off the screen it is out of
-// reach of presses too.
 void UIManager::SettingBtn() {
-    if (nf::Animator* panel = settingUIAnim.get()) {
-        panel->gameObject().setActive(true);
-        panel->play(settingUI_Show);
-    }
+    if (nf::Animator* panel = settingUIAnim.get()) panel->play(settingUI_Show);
     if (nf::Animator* bar = servicesUIAnim.get()) bar->play(servicesUI_Hide);
 }
 
 void UIManager::BackBtn() {
-    if (nf::Animator* panel = settingUIAnim.get())
-        panel->play(settingUi_Hide, [ref = settingUIAnim] { show(ref, false); });
+    if (nf::Animator* panel = settingUIAnim.get()) panel->play(settingUi_Hide);
     if (nf::Animator* bar = servicesUIAnim.get()) bar->play(servicesUI_Show);
+}
+
+bool UIManager::SettingsShown() const {
+    const nf::Animator* panel = settingUIAnim.get();
+    return panel && panel->isActiveAndEnabled() && panel->clipName() == settingUI_Show;
 }

@@ -98,6 +98,8 @@ public:
     void CheckWeapon();
     void ShowGameOverUI();
     void UpdateMuteButtons();
+    // The settings panel is on the screen, or sliding in.
+    bool SettingsShown() const;
 
     // What a rewarded video asked for by this screen earns, when it ends.
     nf::ObjectHandle RewardedVideoClientObject() const override;

@@ -98,8 +98,9 @@ TEST_F(DesktopInputTest, KeysPressOnlyTheButtonsATapCouldPress) {
     ASSERT_GE(missiles, 1);
     ASSERT_EQ(test::playScript(*runtime, "key Return\nkey 1\n"), "");
     EXPECT_EQ(game().GetGameState(), GameState::Prepare) << "no piece on the board: no Play to press";
+    ASSERT_EQ(test::playScript(*runtime, "key Space\nkey Return\n"), "");
+    EXPECT_EQ(game().GetGameState(), GameState::Playing) << "Space draws a piece, and then Enter plays";
 
-    startGame();
     ASSERT_EQ(test::playScript(*runtime, "key P\nkey 1\n"), "");
     EXPECT_EQ(items.Missiles(), missiles) << "the pause panel covers the missile button";
     ASSERT_EQ(test::playScript(*runtime, "key P\nkey 1\n"), "");
@@ -115,6 +116,22 @@ TEST_F(DesktopInputTest, KeysPressOnlyTheButtonsATapCouldPress) {
     EXPECT_EQ(game().GetGameState(), GameState::GameOver) << "Escape on the revive offer skips it";
     ASSERT_EQ(test::playScript(*runtime, "frames 40\nkey Return\nframes 30\n"), "");
     EXPECT_EQ(game().GetGameState(), GameState::Playing) << "Enter restarts, and the new game plays at once";
+}
+
+TEST_F(DesktopInputTest, AFingerHeldThroughAPauseDoesNotYankTheCannonByAllItMovedMeanwhile) {
+    startGame();
+    using K = PointerEvent::Kind;
+    runtime->input.inject({K::Press, {540, 500}});
+    frames(1);
+    runtime->input.inject({K::Move, {600, 500}});
+    frames(1);
+    const Vec2 dragged = cannon();
+    ASSERT_GT(dragged.x, 0.5f) << "the drag moves it";
+    ASSERT_EQ(test::playScript(*runtime, "key P\n"), "");
+    runtime->input.inject({K::Move, {100, 500}});
+    ASSERT_EQ(test::playScript(*runtime, "frames 10\nkey P\nframes 5\n"), "");
+    ASSERT_FALSE(Time::paused());
+    EXPECT_EQ(cannon(), dragged);
 }
 
 class GamepadTest : public DesktopInputTest {

@@ -86,9 +86,7 @@ public:
 TEST_F(MainScreenTest, EachStateShowsItsPanelsAndButtons) {
     const auto shownNames = [this] {
         std::set<std::string> names;
-        for (const char* name : {"gameplayUI", "reviveUI", "gameOverUI", "settingUI", "rewardCoinsControl"})
-            if (World::current().findObject(name) && World::current().findObject(name)->activeInHierarchy())
-                names.insert(name);
+        for (const auto& name : panels()) names.insert(name.get<std::string>());
         return names;
     };
     const auto buttons = [this] {
@@ -264,18 +262,20 @@ TEST_F(MainScreenTest, TheSoundFacesFollowTheStoredChoiceAndEachTogglesIt) {
 
 TEST_F(MainScreenTest, TheSettingsPanelSlidesInAndOutAndTheBarTheOtherWay) {
     frames(1);
-    EXPECT_FALSE(offered("backBtn"));
+    const auto across = [this] { return ui().settingUIAnim->transform().localPosition().x; };
+    EXPECT_EQ(across(), 1080) << "waiting beside the screen";
     press("settingBtn");
     EXPECT_EQ(ui().settingUIAnim->clipName(), "settingUI_Show");
     EXPECT_EQ(ui().servicesUIAnim->clipName(), "servicesUI_Hide");
     frames(30);
-    EXPECT_EQ(ui().settingUIAnim->transform().localPosition().x, 0);
+    EXPECT_EQ(across(), 0);
+    EXPECT_EQ(panels(), nlohmann::json{"settingUI"});
     press("backBtn");
     EXPECT_EQ(ui().settingUIAnim->clipName(), "settingUi_Hide");
     EXPECT_EQ(ui().servicesUIAnim->clipName(), "servicesUI_Show");
     frames(30);
-    EXPECT_EQ(panels(), nlohmann::json::array()) << "hidden once it has slid out";
-    EXPECT_FALSE(offered("soundOnBtn"));
+    EXPECT_EQ(across(), 1080);
+    EXPECT_EQ(panels(), nlohmann::json::array());
     EXPECT_TRUE(offered("settingBtn"));
 }
 

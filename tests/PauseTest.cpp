@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -94,6 +97,26 @@ TEST_F(PauseTest, APausedGameResumesExactlyWhereAnUnpausedOneWouldBe) {
     ASSERT_EQ(snapshot(), before);
     frames(2 + 90);
     EXPECT_EQ(snapshot(), resumed);
+}
+
+TEST_F(PauseTest, AScriptThatPausesWithEscapeDumpsTheSamePositionsThreeHundredFramesLater) {
+    const auto dir = runtime->options().saveFolder;
+    const std::string before = (dir / "before.json").string(), during = (dir / "during.json").string(),
+                      after = (dir / "after.json").string();
+    ASSERT_EQ(test::playScript(*runtime, "press getWeaponBtn\npress getWeaponBtn\npress playBtn\nframes 200\ndump " +
+                                             before + "\nkey Escape\nframes 300\ndump " + during +
+                                             "\nkey Escape\nframes 2\ndump " + after + "\n"),
+              "");
+    auto read = [](const std::string& file) { return nlohmann::json::parse(std::ifstream(file)); };
+    nlohmann::json b = read(before), d = read(during), a = read(after);
+    ASSERT_GT(b["balls"].size(), 3u);
+    EXPECT_EQ(b["paused"], false);
+    EXPECT_EQ(d["paused"], true);
+    EXPECT_EQ(a["paused"], false);
+    EXPECT_EQ(d["frame"].get<int>() - b["frame"].get<int>(), 302);
+    for (const char* field : {"balls", "player", "time", "score", "activeBullets", "activeItems", "fallingSpeed"})
+        EXPECT_EQ(d[field], b[field]) << field;
+    EXPECT_NE(a["balls"], b["balls"]) << "resumed, they fall again";
 }
 
 TEST_F(PauseTest, OnlyAGameInPlayPausesAndOnlyResumeEndsThePause) {

@@ -55,7 +55,7 @@ std::set<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
 TEST(CommandLine, ParsesEveryOptionAndRejectsTheRest) {
     std::string error;
     auto c = parseCommandLine({"--save-dir", "/tmp/x", "--seed", "9", "--headless", "--frames", "30", "--script", "s.txt",
-                               "--dev"},
+                               "--dev", "--ads", "no-fill"},
                               error);
     ASSERT_TRUE(c) << error;
     EXPECT_EQ(c->saveDir, "/tmp/x");
@@ -64,12 +64,14 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsTheRest) {
     EXPECT_EQ(c->frames, 30u);
     EXPECT_EQ(c->script, "s.txt");
     EXPECT_TRUE(c->dev);
+    EXPECT_EQ(c->ads, ad::AdFill::NoFill);
     struct Bad {
         std::vector<std::string> args;
         const char* why;
     };
     for (const Bad& bad : {Bad{{"--fly"}, "unknown"}, Bad{{"--seed"}, "needs a value"}, Bad{{"--frames", "ten"}, "whole number"},
-                           Bad{{"--seed", "-1"}, "whole number"}, Bad{{"--headless"}, "--frames"}}) {
+                           Bad{{"--seed", "-1"}, "whole number"}, Bad{{"--headless"}, "--frames"},
+                           Bad{{"--ads", "some"}, "fill, no-fill or offline"}, Bad{{"--ads"}, "needs a value"}}) {
         error.clear();
         EXPECT_FALSE(parseCommandLine(bad.args, error)) << bad.args[0];
         EXPECT_NE(error.find(bad.why), std::string::npos) << error;
@@ -162,6 +164,66 @@ TEST_F(Program, AnAutoplayedGameFromTheMenuReachesTheReviveOfferWithItsProgressS
     Store stored(dir / "save");
     EXPECT_EQ(stored.getInt("BESTSCORE"), state["bestScore"].get<int>());
     EXPECT_EQ(stored.getInt("TIDEWELL_COINS"), state["coins"].get<int>());
+}
+
+// Revive pressed at the offer: a watched video continues the game where it was; no video, or a skipped one,
+// ends it.
+TEST_F(Program, AReviveByVideoContinuesTheGameOrEndsIt) {
+    struct Case {
+        const char* name;
+        std::string ads;
+        std::string duringVideo;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {"a video to watch", "", "frames 400\n", "Playing"},
+        {"no fill", "--ads no-fill", "frames 400\n", "GameOver"},
+        {"offline", "--ads offline", "frames 400\n", "GameOver"},
+        {"skipped", "", "frames 210\npress adSkipBtn\nframes 60\n", "GameOver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto before = dir / "before.json", after = dir / "after.json";
+        auto script = writeFile(dir / "s.txt", "press getWeaponBtn\npress getWeaponBtn\npress getWeaponBtn\n"
+                                               "press playBtn\nautoplay on\nuntil Revive 36000\nautoplay off\ndump " +
+                                                   before.string() + "\npress reviveBtn\n" + c.duringVideo + "dump " +
+                                                   after.string() + "\n");
+        std::filesystem::remove_all(dir / "save");
+        ProgramRun r = runProgram("--headless " + saveDir() + " --seed 3 " + c.ads + " --script " + script.string(), dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto offer = nlohmann::json::parse(std::ifstream(before));
+        auto end = nlohmann::json::parse(std::ifstream(after));
+        EXPECT_EQ(offer["gameState"], "Revive");
+        EXPECT_EQ(end["gameState"], c.ending);
+        EXPECT_EQ(end["ads"]["loads"], 1);
+        EXPECT_EQ(end["ads"]["rewardAd"], "none");
+        EXPECT_EQ(end["ads"]["sdkStarted"], c.ads != "--ads offline");
+        if (std::string(c.ending) == "Playing") {
+            EXPECT_GE(end["score"].get<int>(), offer["score"].get<int>());
+            EXPECT_EQ(end["fallingSpeed"], offer["fallingSpeed"]) << "the speed reached stays";
+        }
+    }
+}
+
+// Ten times the bot loses and Revive is pressed: each offer ends within the watchdog's thirty seconds, in a
+// continued game with videos to watch and in a game over (then a restart by the bot) with none.
+TEST_F(Program, TenRevivesInARowNeverStallTheOffer) {
+    struct Case {
+        std::string ads;
+        const char* ending;
+    };
+    for (const Case& c : {Case{"", "Playing"}, Case{"--ads no-fill", "GameOver"}}) {
+        SCOPED_TRACE(c.ending);
+        std::string text = "press getWeaponBtn\npress getWeaponBtn\npress getWeaponBtn\npress playBtn\nautoplay on\n";
+        for (int i = 0; i < 10; ++i)
+            text += std::string("until Revive 72000\npress reviveBtn\nuntil ") + c.ending + " 1860\n";
+        auto dump = dir / "ten.json";
+        auto script = writeFile(dir / "s.txt", text + "dump " + dump.string() + "\n");
+        std::filesystem::remove_all(dir / "save");
+        ProgramRun r = runProgram("--headless " + saveDir() + " --seed 5 " + c.ads + " --script " + script.string(), dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(std::ifstream(dump))["ads"]["loads"], 10);
+    }
 }
 
 TEST_F(Program, ACorruptSaveIsMovedAsideAndTheGameStartsFromDefaults) {
@@ -309,7 +371,7 @@ TEST_F(Program, AHeadlessRunStopsCleanlyOnSigtermAndSigint) {
 TEST_F(Program, ADailyRewardCutShortByQuittingIsInTheBalanceAtTheNextStart) {
     auto first = dir / "first.json", second = dir / "second.json", later = dir / "later.json";
     auto collect = writeFile(dir / "collect.txt", "press getWeaponBtn\nframes 1\npress playBtn\nuntil Revive 36000\n"
-                                                  "press skipBtn\nframes 31\npress dailyRewardBtn\nframes 60\ndump " +
+                                                  "press skipBtn\nframes 31\npress shareBtn\npress dailyRewardBtn\nframes 60\ndump " +
                                                       first.string() + "\n");
     ProgramRun r = runProgram("--headless " + saveDir() + " --seed 3 --script " + collect.string(), dir);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -319,7 +381,13 @@ TEST_F(Program, ADailyRewardCutShortByQuittingIsInTheBalanceAtTheNextStart) {
     EXPECT_GT(pending, 0) << "still counting when the script ends";
     EXPECT_EQ(counting["dailyRewardReady"], false);
 
-    auto look = writeFile(dir / "look.txt", "frames 1\ndump " + second.string() + "\nframes 120\ndump " + later.string() + "\n");
+    std::ifstream log(dir / "save" / "dev.log");
+    std::stringstream logged;
+    logged << log.rdbuf();
+    EXPECT_NE(logged.str().find("shared: Can you beat my score!!!  https://"), std::string::npos);
+
+    auto look = writeFile(dir / "look.txt", "frames 1\ndump " + second.string() + "\nframes 120\npress soundOnBtn\ndump " +
+                                                later.string() + "\n");
     r = runProgram("--headless " + saveDir() + " --seed 3 --script " + look.string(), dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in2(second), in3(later);
@@ -330,6 +398,9 @@ TEST_F(Program, ADailyRewardCutShortByQuittingIsInTheBalanceAtTheNextStart) {
     const std::string text = next["dailyRewardText"];
     EXPECT_TRUE(text.starts_with("5:59:5")) << text;
     EXPECT_EQ(after["coins"], next["coins"]);
+    EXPECT_EQ(next["muted"], false);
+    EXPECT_EQ(after["muted"], true) << "the sound toggle is pressed by name, the settings panel closed or not";
+    EXPECT_EQ(Store(dir / "save").getInt("MutePreference"), 1);
 }
 
 TEST_F(Program, PrefsCommandReachesTheSameStoreAsTheGame) {

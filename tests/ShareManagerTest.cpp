@@ -45,7 +45,9 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         nf::phone::setBridge(&phone);
-        phone.onShared = [this](const std::string& text) { shared.push_back(text); };
+        phone.onShared = [this](const std::string& text, const std::filesystem::path& picture) {
+            shared.push_back(text + " | " + picture.string());
+        };
     }
     void TearDown() override {
         nf::phone::setBridge(nullptr);
@@ -94,7 +96,9 @@ TEST_F(ShareManagerTest, TheShareSheetIsBuiltCallByCallAndSharedOnTheDesktop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         phone = DesktopPhoneBridge();
-        phone.onShared = [this](const std::string& text) { shared.push_back(text); };
+        phone.onShared = [this](const std::string& text, const std::filesystem::path& picture) {
+            shared.push_back(text + " | " + picture.string());
+        };
         shared.clear();
         ShareManager& share = startService();
         nf::Log::Capture log;
@@ -119,7 +123,7 @@ TEST_F(ShareManagerTest, TheShareSheetIsBuiltCallByCallAndSharedOnTheDesktop) {
             "android.content.Intent.createChooser#10)",
         };
         EXPECT_EQ(lines(phone), expected);
-        EXPECT_EQ(shared, std::vector<std::string>{c.text});
+        EXPECT_EQ(shared, std::vector<std::string>{c.text + " | " + c.imageLink.substr(std::string("file://").size())});
         EXPECT_TRUE(log.contains("shared: " + c.text));
         EXPECT_EQ(log.count("clipboard"), 0) << "headless, the clipboard is skipped quietly";
         world().destroyImmediate(share.gameObject());

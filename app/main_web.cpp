@@ -1,0 +1,50 @@
+// numberfall in the browser: the page passes its URL parameters as the command line, and the browser's
+// animation frames drive the game, one runtime frame each (the runtime decides what a frame does).
+#include <emscripten.h>
+
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+
+namespace {
+
+nf::GameSession* g_session = nullptr;  // lives until the session ends; the browser calls back into it
+
+void frame(void*) {
+    if (g_session->step()) return;
+    emscripten_cancel_main_loop();
+    const int status = g_session->finish(std::cerr);
+    delete g_session;  // the runtime shuts down as on the desktop: quit hooks, the store saved
+    g_session = nullptr;
+    std::cout << "numberfall: finished with status " << status << std::endl;
+}
+
+}  // namespace
+
+// The frames run so far, for the page's frame-rate count.
+extern "C" EMSCRIPTEN_KEEPALIVE double numberfall_frames() {
+    return g_session ? double(g_session->runtime().clock.frame) : -1.0;
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = nf::parseCommandLine(args, error);
+    if (!options) {
+        std::cerr << "numberfall: " << error << '\n';
+        return 2;
+    }
+    auto session = nf::GameSession::start(*options, error, &std::cout);
+    if (!session) {
+        std::cerr << "numberfall: " << error << '\n';
+        return 2;
+    }
+    g_session = session.release();
+    // Frame rate 0: one frame per animation frame of the page, paced by the display.
+    emscripten_set_main_loop_arg(frame, nullptr, 0, false);
+    return 0;
+}

@@ -1,0 +1,42 @@
+# The browser build (Emscripten): the same game with a browser-driven main loop, its libraries from the
+# sysroot that scripts/web-libraries builds, assets and fonts preloaded, the store in an IndexedDB folder.
+# Included before the targets are declared; what only the finished targets take is added at the end.
+
+set(NUMBERFALL_TESTS OFF CACHE BOOL "" FORCE)
+set(NUMBERFALL_BENCHMARKS OFF CACHE BOOL "" FORCE)
+set(NUMBERFALL_SYSROOT "${CMAKE_BINARY_DIR}/sysroot" CACHE PATH "Libraries built for the browser")
+list(APPEND CMAKE_PREFIX_PATH "${NUMBERFALL_SYSROOT}")
+list(APPEND CMAKE_FIND_ROOT_PATH "${NUMBERFALL_SYSROOT}")
+# Emscripten's own sysroot carries a stand-in SDL2 config that would fetch its SDL; ours is the one to use.
+set(SDL2_DIR "${NUMBERFALL_SYSROOT}/lib/cmake/SDL2" CACHE PATH "" FORCE)
+set(NUMBERFALL_WEB_DIR "${CMAKE_SOURCE_DIR}/platform/web")
+
+# Exceptions are on everywhere: a hook that throws is logged and skipped, as on the desktop.
+add_compile_options(-fexceptions)
+# This toolchain's coroutines live in std::experimental (see web-include/coroutine), which clang 14 flags.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-include")
+
+function(numberfall_web_finish)
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  target_link_options(numberfall PRIVATE
+    -fexceptions
+    -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web
+    -sEXIT_RUNTIME=0
+    -lidbfs.js
+    # SDL's audio calls these from its own JavaScript, which the linker cannot see.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${NUMBERFALL_WEB_DIR}/library-functions.json"
+    "-sEXPORTED_FUNCTIONS=['_main','_numberfall_frames']"
+    "SHELL:--pre-js ${NUMBERFALL_WEB_DIR}/page-platform.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/web/scripts@/scripts"
+    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+  file(GLOB_RECURSE preloaded CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${CMAKE_SOURCE_DIR}/tests/web/scripts/*")
+  set_property(TARGET numberfall APPEND PROPERTY LINK_DEPENDS
+    "${NUMBERFALL_WEB_DIR}/page-platform.js" "${NUMBERFALL_WEB_DIR}/library-functions.json" ${preloaded})
+  set_target_properties(numberfall PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+  configure_file("${NUMBERFALL_WEB_DIR}/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
+endfunction()
+cmake_language(DEFER CALL numberfall_web_finish)

@@ -1,0 +1,14 @@
+// What the machine the game runs on does with a link or a share: the desktop's browser and clipboard, or, in
+// the browser build, the page's own tab opener, clipboard and downloads. Callers have checked what they pass.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace nf::device {
+
+// Opens an https:// link in a browser; a failure is logged.
+void openLink(const std::string& link);
+// Puts the text on the clipboard and offers the picture (when the path names a file) to the player.
+void share(const std::string& text, const std::filesystem::path& picture);
+
+}  // namespace nf::device

@@ -1,11 +1,11 @@
 #include "app/AutoplayBot.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/SingleInstance.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/MathUtil.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/TextLabel.h"
@@ -24,17 +24,6 @@ using Pointer = nf::PointerEvent::Kind;
 
 void inject(Pointer kind, nf::Vec2 at) { nf::Input::current().inject({kind, at}); }
 
-// What the ball shows now, which is what is left to shoot down.
-int shownNumber(const BallController& ball) {
-    int n = ball.number;
-    if (const nf::TextLabel* label = ball.numberText()) {
-        const std::string& text = label->text();
-        std::from_chars(text.data(), text.data() + text.size(), n);
-    }
-    return n;
-}
-
-float within(float value, float low, float high) { return std::max(low, std::min(value, high)); }
 
 // Boost-ups start from the cannon and climb straight up, so one is worth launching only right under the ball.
 constexpr float boostUpAim = 0.5f;
@@ -116,7 +105,7 @@ void AutoplayBot::Play(GameManager& game, PlayerController& cannon) {
 // The cannon moves with the finger, so the finger goes where the cannon should be, offset by the grip.
 void AutoplayBot::Steer(PlayerController& cannon, nf::Vec2 target) {
     const nf::Camera* camera = nf::Camera::main();
-    target = {within(target.x, cannon.limitLeft, cannon.limitRight), within(target.y, cannon.limitBottom, cannon.limitTop)};
+    target = {nf::within(target.x, cannon.limitLeft, cannon.limitRight), nf::within(target.y, cannon.limitBottom, cannon.limitTop)};
     nf::Vec2 step = camera->worldToScreen(target) + grip_ - fingerAt_;
     const float reach = fingerSpeed * nf::Time::deltaTime();
     if (step.length() > reach) step = step.normalized() * reach;
@@ -137,7 +126,7 @@ AutoplayBot::Urgent AutoplayBot::MostUrgentBall(GameManager& game, const PlayerC
         const float y = ball->transform().position().y;
         if (y < cannonY) continue;
         const float timeLeft = (y - cannon.limitBottom) / std::max(ball->fallingSpeed, 0.1f);
-        const float slack = timeLeft - float(shownNumber(*ball)) * PlayerController::volleyInterval / shots;
+        const float slack = timeLeft - float(ball->ShownNumber()) * PlayerController::volleyInterval / shots;
         if (!best.ball || slack < best.slack) best = {ball, slack};
     }
     return best;

@@ -2,7 +2,7 @@
 
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/HookFailure.h"
 
 namespace nf {
 
@@ -73,11 +73,7 @@ void Physics::deliver(Collider& receiver, Collider& other) {
     const auto& components = o.components();
     for (std::size_t i = 0; i < components.size() && o.activeInHierarchy(); ++i) {
         Component& c = *components[i];
-        try {
-            c.onTriggerEnter(other);
-        } catch (const std::exception& e) {
-            Log::error("onTriggerEnter of '" + o.name() + "' failed: " + e.what());
-        }
+        runLoggingFailure("onTriggerEnter", o, [&] { c.onTriggerEnter(other); });
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/HookFailure.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -79,13 +80,7 @@ void RoutineScheduler::resume(std::uint32_t index) {
     Slot& s = slots_[index];
     s.running = false;
     if (h.promise().error) {
-        try {
-            std::rethrow_exception(h.promise().error);
-        } catch (const std::exception& e) {
-            Log::error(std::string("a routine on '") + s.owner->gameObject().name() + "' failed: " + e.what());
-        } catch (...) {
-            Log::error("a routine on '" + s.owner->gameObject().name() + "' failed");
-        }
+        logHookFailure("a routine", s.owner->gameObject(), h.promise().error);
         release(index);
         return;
     }

@@ -2,6 +2,8 @@
 #pragma once
 #include <cmath>
 
+#include "engine/MathUtil.h"
+
 namespace nf {
 
 struct Vec2 {
@@ -29,7 +31,7 @@ struct Vec2 {
     }
     // Rotated counter-clockwise by the angle in degrees.
     Vec2 rotated(float degrees) const {
-        float r = degrees * 3.14159265358979f / 180.0f;
+        float r = toRadians(degrees);
         float c = std::cos(r), s = std::sin(r);
         return {x * c - y * s, x * s + y * c};
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/HookFailure.h"
 #include "engine/Log.h"
 
 namespace nf {
@@ -41,16 +42,9 @@ GameObject* World::resolve(ObjectId id) const {
     return id.generation != 0 && s.generation == id.generation ? s.object.get() : nullptr;
 }
 
-// A hook that throws is logged and skipped, like any other bad input: one faulty component must not end the game.
 template <class F>
-void guarded(Component& c, const char* hook, F&& call) noexcept {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::error(std::string(hook) + " of '" + c.gameObject().name() + "' failed: " + e.what());
-    } catch (...) {
-        Log::error(std::string(hook) + " of '" + c.gameObject().name() + "' failed");
-    }
+void guarded(Component& c, std::string_view hook, F&& call) noexcept {
+    runLoggingFailure(hook, c.gameObject(), call);
 }
 
 GameObject* ObjectHandle::get() const {

@@ -35,6 +35,8 @@ public:
     void onTriggerEnter(nf::Collider& other) override;
 
     nf::TextLabel* numberText() const { return numberText_.get(); }
+    // What the ball shows now, which is what is left to shoot down (its label is the number's authority).
+    int ShownNumber() const;
 
     // A ball's tint says at a glance how tough it is: one colour per doubling of the number.
     static std::size_t ColorIndexFor(int number);
@@ -43,7 +45,6 @@ private:
     nf::Routine MoveDown();
     nf::Routine SetGameOver();
     float HalfHeight() const;
-    int ShownNumber() const;
     void Show(int n);
 
     bool isVisible = false;

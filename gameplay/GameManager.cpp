@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
+#include "engine/MathUtil.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -288,7 +289,7 @@ void GameManager::PlayBulletExplore(nf::Vec2 position, nf::Vec2 lookdir) {
     if (!effect) return;
     effect->transform().setPosition(position);
     bool still = lookdir.x == 0 && lookdir.y == 0;
-    effect->transform().setRotation(still ? 0 : std::atan2(lookdir.x, -lookdir.y) * 180.0f / 3.14159265f);
+    effect->transform().setRotation(still ? 0 : nf::toDegrees(std::atan2(lookdir.x, -lookdir.y)));
     effect->gameObject().setActive(true);
     startRoutine(PlayEffectFor(effect));
 }

@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/MathUtil.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "items/ItemGame.h"
@@ -90,7 +91,7 @@ nf::Routine ItemController::FlyToCoinCounter() {
 
 void ItemController::Spin(float degrees) {
     spinDegrees = std::fmod(degrees, 360.0f);
-    const float radians = spinDegrees * 3.14159265f / 180.0f;
+    const float radians = nf::toRadians(spinDegrees);
     transform().setLocalScale({unspunScale.x * std::cos(radians), unspunScale.y});
 }
 

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/MathUtil.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -21,13 +22,6 @@
 #include "merge/Slot.h"
 #include "merge/Utils.h"
 #include "player/Wardrobe.h"
-
-namespace {
-
-// A value kept within [low, high]; low wins when a body wider than the screen leaves no room at all.
-float within(float value, float low, float high) { return std::max(low, std::min(value, high)); }
-
-}  // namespace
 
 // ---- lifecycle -----------------------------------------------------------------------------------
 
@@ -169,7 +163,7 @@ void PlayerController::Drag() {
 }
 
 void PlayerController::MoveWithinLimits(nf::Vec2 to) {
-    transform().setPosition({within(to.x, limitLeft, limitRight), within(to.y, limitBottom, limitTop)});
+    transform().setPosition({nf::within(to.x, limitLeft, limitRight), nf::within(to.y, limitBottom, limitTop)});
 }
 
 void PlayerController::SteerBy(nf::Vec2 delta) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "core/SingleInstance.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/MathUtil.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
@@ -123,7 +123,7 @@ void CharacterScroller::ShowCopy(const DisplayCopy& copy) {
     nf::Transform& t = info->transform();
     t.setPosition({copy.position.x, copy.position.y + copy.z * liftPerDepth});
     // Turned edge-on the picture narrows to nothing; turned past that it shows its other side, mirrored.
-    const float facing = std::cos(copy.yaw * std::numbers::pi_v<float> / 180);
+    const float facing = std::cos(nf::toRadians(copy.yaw));
     t.setLocalScale({copy.scale.x * std::fabs(facing), copy.scale.y});
     if (nf::SpriteRenderer* sprite = spriteOf(copy)) {
         sprite->sortingOrder = copy.z > 0 ? frontOrder : rowOrder;

@@ -25,7 +25,7 @@ constexpr float kPredictedFrames = 24;
 
 constexpr std::size_t kPrefetchAhead = 8;
 
-constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+constexpr float kRadiansPerDegree = nf::kPi / 180.0f;
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/HookFailure.h"
 #include "engine/ui/UiImage.h"
 
 namespace nf {
@@ -43,13 +43,7 @@ void UiButton::click() {
     if (!onClick) return;
     // Run from a copy: the handler may well give its button a new one.
     const std::function<void()> handler = onClick;
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        Log::error("the click handler of '" + gameObject().name() + "' failed: " + e.what());
-    } catch (...) {
-        Log::error("the click handler of '" + gameObject().name() + "' failed");
-    }
+    runLoggingFailure("the click handler", gameObject(), handler);
 }
 
 }  // namespace nf

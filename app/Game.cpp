@@ -20,7 +20,7 @@ int runGame(const CommandLine& options) {
         session->runtime().run();
         return 0;
     }
-    while (session->step())
+    while (session->step(true))
         if (StopSignals::received()) return 128 + StopSignals::received();
     return session->finish(std::cerr);
 }

@@ -9,7 +9,7 @@
   const saveDir = '/save';
   const flushDelayMs = 200;
   const retryDelayMs = 1000;
-  const page = {persistent: false, flushes: 0};
+  const page = {persistent: false};
   let failures = 0;  // syncs failed in a row
   Module.numberfallPage = page;
 
@@ -27,7 +27,8 @@
       } else if (key === 'script') {
         // A name, never a path: the page serves only the scripts it was built with.
         if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(value)) {
-          args.push('--script', '/scripts/(refused name)');
+          console.warn('numberfall: a script is named by its file name in the page\'s scripts, not "' + value + '"');
+          args.push('--script', '/scripts/(refused name)');  // the game then stops with its own message
         } else {
           args.push('--script', '/scripts/' + value);
         }
@@ -51,7 +52,6 @@
     syncing = true;
     FS.syncfs(false, function (error) {
       syncing = false;
-      page.flushes++;
       if (error) {
         // A file the game removed while the sync ran fails it; the next sync sees the folder as it is now.
         // Only a second failure in a row is worth a warning.
@@ -71,7 +71,6 @@
     dirty = true;
     if (timer === null && !syncing) timer = setTimeout(flush, flushDelayMs);
   }
-  page.flushNow = function () { flush(); };
   page.pendingChanges = function () { return dirty || syncing; };
 
   // Every way the game changes a file goes through these FS calls; each names the file it touches.

@@ -204,6 +204,14 @@ async function main() {
     check('without IndexedDB the game runs from memory with one warning',
           warnings.length === 1 && fresh && fresh.bestScore === 0 && finished(refused.log).endsWith('status 0'),
           warnings.length + ' warnings, best ' + (fresh && fresh.bestScore));
+
+    // A script is picked by its plain name; a path is refused, and the game says why.
+    const pathed = await open(browser, '?script=..%2Fscripts%2Fdump');
+    await waitFor('the refused script', function () { return finished(pathed.log) || pathed.log.some(function (l) { return l.startsWith('numberfall: cannot'); }); }, 30);
+    check('a script named by a path is refused',
+          pathed.log.some(function (l) { return l.includes('is named by its file name'); }) &&
+          !pathed.log.some(function (l) { return l.startsWith('dump '); }),
+          pathed.log.filter(function (l) { return l.startsWith('numberfall'); }).join(' / '));
     await browser.close();
   } catch (error) {
     check('the browser test ran to its end', false, error.message);

@@ -1,5 +1,8 @@
 #include "content/GameplayScene.h"
 
+#include <string>
+#include <utility>
+
 #include "content/AdsContent.h"
 #include "content/MergeBoardContent.h"
 #include "content/PlayField.h"
@@ -8,11 +11,15 @@
 #include "content/ScreenContent.h"
 #include "content/ServicesContent.h"
 #include "content/Templates.h"
+#include "core/Miswired.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
 #include "gameplay/GameManager.h"
+#include "merge/GameController.h"
+#include "player/PlayerController.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -62,6 +69,31 @@ void gameManager(nf::World& world) {
     o.setActive(true);
 }
 
+// The scene checks what it built: a missing template or controller is our own mistake, reported once.
+void checkBuilt(nf::World& world) {
+    const GameManager* g = required(world.findFirst<GameManager>(), "Gameplay has no GameManager");
+    if (g) {
+        const std::pair<const nf::GameObject*, const char*> templates[] = {
+            {g->ballPrefab, "Prefabs/Ball"},
+            {g->bulletExplodePrefab, "Prefabs/BulletExplode"},
+            {g->ballExplodeParticlePrefab, "Prefabs/BallExplode"},
+            {g->coinPrefab, "Prefabs/Coin"},
+            {g->hiddenGunsItemPrefab, "Prefabs/HiddenGunsItem"},
+            {g->missileItemPrefab, "Prefabs/MissileItem"},
+            {g->bombItemPrefab, "Prefabs/BombItem"},
+            {g->laserItemPrefab, "Prefabs/LaserItem"},
+            {g->missilePrefab, "Prefabs/Missile"},
+            {g->bombPrefab, "Prefabs/Bomb"},
+            {g->laserPrefab, "Prefabs/Laser"},
+        };
+        for (const auto& [made, path] : templates) required(made, std::string("the GameManager's template ") + path);
+        for (const nf::GameObject* weapon : g->BulletPrefabs()) required(weapon, "a missing weapon in the GameManager's list");
+    }
+    required(world.findFirst<PlayerController>(), "Gameplay has no PlayerController");
+    required(world.findFirst<UIManager>(), "Gameplay has no UIManager");
+    required(world.findFirst<GameController>(), "Gameplay has no merge board");
+}
+
 // Bullets never meet bullets, and balls resting against balls are no news either.
 void layers() {
     nf::Physics& physics = nf::Physics::current();
@@ -82,4 +114,5 @@ void buildGameplayScene(nf::World& world) {
     buildMergeBoard(world);
     buildMainScreen(world);  // after the board: it takes the board's draw button
     buildAds(world);
+    checkBuilt(world);
 }

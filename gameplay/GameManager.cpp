@@ -5,6 +5,7 @@
 #include "core/SingleInstance.h"
 #include "ads/ShareManager.h"
 #include "core/EventManager.h"
+#include "core/Miswired.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -80,7 +81,7 @@ void GameManager::PrepareGame() {
 
     nf::World& world = nf::World::current();
     auto make = [&](const nf::GameObject* prefab) -> nf::Ref<BoostUpController> {
-        if (!prefab) return {};
+        if (!required(prefab, "a boost-up weapon template of the GameManager")) return {};
         nf::GameObject& clone = world.instantiate(*prefab, nf::Vec2{0, 0}, 0);
         clone.setActive(false);
         return clone.getComponent<BoostUpController>();

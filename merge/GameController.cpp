@@ -1,6 +1,7 @@
 #include "merge/GameController.h"
 
 #include "core/EventManager.h"
+#include "core/Miswired.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -69,11 +70,11 @@ void GameController::SendRayCast() {
     Item* piece = cell->currentItem.get();
     const bool full = cell->state == SlotState::Full && piece;
     if (full && !copy) {
-        const nf::GameObject* prefab = nf::Resources::current().loadTemplate("Prefabs/ItemDummy");
+        const nf::GameObject* prefab = required(nf::Resources::current().loadTemplate("Prefabs/ItemDummy"), "Prefabs/ItemDummy");
         if (!prefab) return;
         nf::GameObject& dummy = nf::World::current().instantiate(*prefab, cell->transform().position());
         dummy.transform().setLocalScale(hit->transform().localScale() * 1.1f);
-        carryingItem = dummy.getComponent<ItemInfo>();
+        carryingItem = required(dummy.getComponent<ItemInfo>(), "Prefabs/ItemDummy without its ItemInfo");
         if (!carryingItem) return;
         carryingItem->InitDummy(piece->itemName, piece->index, cell->id, piece->id);
         cell->ItemGrabbed();

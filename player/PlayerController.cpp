@@ -5,6 +5,7 @@
 
 #include "core/SingleInstance.h"
 #include "core/EventManager.h"
+#include "core/Miswired.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -66,7 +67,8 @@ void PlayerController::PlayerPrepare() {
     spRender = t.childCount() > 0 ? t.child(0)->gameObject().getComponentInChildren<nf::SpriteRenderer>(true) : nullptr;
     polyCollider = getComponent<nf::PolygonCollider>();
     nf::GameObject* gun = centerGun.get();
-    centerGunRender = gun ? gun->getComponent<nf::SpriteRenderer>() : nullptr;
+    // Without the centre gun's picture the cannon cannot tell where its shots leave: it would fire nothing.
+    centerGunRender = required(gun ? gun->getComponent<nf::SpriteRenderer>() : nullptr, "the cannon's centre gun");
     DressAsSelectedCharacter();
     ShowBody(false);
 

@@ -1,0 +1,23 @@
+#include "core/Miswired.h"
+
+#include <set>
+#include <string>
+
+#include "core/Session.h"
+#include "engine/Log.h"
+
+namespace {
+
+struct MiswiredReports : nf::Behaviour<MiswiredReports> {
+    std::set<std::string, std::less<>> reported;
+};
+
+}  // namespace
+
+void reportMiswired(std::string_view what) {
+    if (!nf::Log::developmentBuild()) return;
+    auto& reported = Session::get<MiswiredReports>().reported;
+    if (reported.contains(what)) return;
+    reported.emplace(what);
+    nf::Log::error("miswired scene: " + std::string(what));
+}

@@ -2,7 +2,8 @@
 // - the first frame shows within 3 s of opening the page;
 // - touch and mouse reach the game's buttons;
 // - three draws, Play and 20 s of autoplay run at 55 frames per second or more (counted in the page), with a
-//   score above zero, and the game goes on to its game-over panel;
+//   score above zero, and the game goes on to its game-over panel, where sharing puts the text on the
+//   clipboard and offers the screenshot as a download;
 // - the best score and the coins survive a reload and a restart of the browser on the same profile;
 // - a browser that refuses IndexedDB still plays, from memory, with one warning.
 // Screenshots (menu, game in play, revive panel, game-over panel) are kept in BUILD_DIR/web-test/.
@@ -100,6 +101,12 @@ function onPage(x, y) {
 }
 
 async function firstGame(browser) {
+  // Sharing writes the clipboard and offers a download; this browser may do both, into the artefacts.
+  await browser.defaultBrowserContext().overridePermissions(base, ['clipboard-read', 'clipboard-sanitized-write']);
+  const downloads = path.join(artefacts, 'downloads');
+  fs.rmSync(downloads, {recursive: true, force: true});
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
   const {page, log} = await open(browser, '?seed=7&script=play-to-game-over');
   const first = await waitFor('the first frame', function () {
     return page.evaluate(function () { return window.frameLog.first; });
@@ -130,6 +137,14 @@ async function firstGame(browser) {
   check('the game ended on the game-over panel', over && over.gameState === 'GameOver', over && over.gameState);
   check('the best score is the game\'s score', over && over.bestScore === over.score && over.score >= played.score,
         over && ('best ' + over.bestScore + ', score ' + over.score));
+  const picture = path.join(downloads, 'screenshot.png');
+  await waitFor('the shared picture', function () { return fs.existsSync(picture); }, 10).catch(function () {});
+  const png = fs.existsSync(picture) ? fs.readFileSync(picture) : Buffer.alloc(0);
+  check('sharing offers the screenshot as a download', png.subarray(1, 4).toString() === 'PNG', png.length + ' bytes');
+  await page.bringToFront();
+  const copied = await page.evaluate(function () { return navigator.clipboard.readText(); });
+  check('sharing puts the text on the clipboard',
+        copied === 'Can you beat my score!!!  https://play.google.com/store/apps/details?id=com.numberfall.game', copied);
   check('progress was kept in IndexedDB, without a memory-only warning',
         !log.some(function (l) { return l.includes('memory only'); }));
   await settled(page);

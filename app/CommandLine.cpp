@@ -48,14 +48,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             c.autoplay = true;
         } else if (a == "--dev") {
             c.dev = true;
-        } else if (a == "--save-dir") {
+        } else if (a == "--save-dir" || a == "--script") {
             auto v = value();
             if (!v) return std::nullopt;
-            c.saveDir = *v;
-        } else if (a == "--script") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            c.script = *v;
+            // An empty path would quietly mean the default folder, or no script at all.
+            if (v->empty()) {
+                error = a + (a == "--script" ? " needs a file" : " needs a directory") + ", not an empty name";
+                return std::nullopt;
+            }
+            (a == "--script" ? c.script : c.saveDir) = *v;
         } else if (a == "--ads") {
             auto v = value();
             if (!v) return std::nullopt;

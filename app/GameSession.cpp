@@ -39,14 +39,15 @@ std::unique_ptr<GameSession> GameSession::start(const CommandLine& options, std:
     return session;
 }
 
-bool GameSession::step() {
+bool GameSession::step(bool paced) {
     if (runtime_->quitRequested() || !error_.empty()) return false;
     if (scripting_) {
         scripting_ = player_->prepareFrame(error_);
         if (!error_.empty()) return false;
     }
     if (!scripting_ && !endless() && runtime_->clock.frame >= limit_.value_or(0)) return false;
-    runtime_->runFrame();
+    if (paced) runtime_->runPacedFrame();
+    else runtime_->runFrame();
     return true;
 }
 

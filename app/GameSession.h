@@ -22,8 +22,9 @@ public:
 
     // No script and no frame limit: the session runs until the player quits.
     bool endless() const { return !player_ && !limit_; }
-    // Runs one frame of the game (with the script's input for it); false once the session has ended.
-    bool step();
+    // Runs one frame of the game (with the script's input for it); false once the session has ended. Paced,
+    // a window's frame then waits out the rest of its share of the frame rate (the browser paces its own).
+    bool step(bool paced = false);
     // Runs what the script has left that takes no frame; the exit status: 0 done, 2 a script error (printed).
     int finish(std::ostream& err);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "app/Numbers.h"
 #include "engine/Gamepads.h"
@@ -135,6 +136,11 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
 }
 
 std::optional<Script> loadScript(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "cannot read the script " + file.string() + ": it is a directory";
+        return std::nullopt;
+    }
     std::ifstream in(file);
     if (!in) {
         error = "cannot read the script " + file.string();

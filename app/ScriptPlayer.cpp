@@ -1,7 +1,6 @@
 #include "app/ScriptPlayer.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +10,7 @@
 #include "engine/Runtime.h"
 #include "engine/ScreenCapture.h"
 #include "engine/Screen.h"
+#include "engine/WholeFile.h"
 #include "gameplay/GameManager.h"
 
 namespace nf {
@@ -59,11 +59,9 @@ bool ScriptPlayer::runInstant(std::string& error) {
         if (progress_ < framesOf(c)) return true;
         if (c.kind == ScriptCommand::Kind::Dump) {
             const nlohmann::json state = dumpState(runtime_);
-            std::ofstream out(c.file);
-            out << state.dump(2) << '\n';
             if (dumpEcho_) *dumpEcho_ << "dump " << c.file << ' ' << state.dump() << std::endl;
-            if (!out) {
-                error = "line " + std::to_string(c.line) + ": cannot write " + c.file;
+            if (const std::string why = writeWholeFile(c.file, state.dump(2) + '\n'); !why.empty()) {
+                error = "line " + std::to_string(c.line) + ": cannot write " + c.file + ": " + why;
                 return false;
             }
         }
@@ -82,8 +80,12 @@ bool ScriptPlayer::prepareFrame(std::string& error) {
     if (!runInstant(error) || next_ >= script_.commands.size()) return false;
     const ScriptCommand& c = script_.commands[next_];
     if (c.kind == ScriptCommand::Kind::Screenshot) {
-        // An old file of that name must not pass for this frame's picture.
         std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(c.file, ec))) {
+            error = "line " + std::to_string(c.line) + ": cannot write " + c.file + ": it is a directory";
+            return false;
+        }
+        // An old file of that name must not pass for this frame's picture.
         std::filesystem::remove(c.file, ec);
         ScreenCapture::captureScreenshot(c.file);
     }

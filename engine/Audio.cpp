@@ -17,6 +17,9 @@ Audio* g_current = nullptr;
 
 constexpr int kFrequency = 44100;
 constexpr int kChunkSize = 1024;  // about 23 ms of latency: a hit still sounds with the frame that caused it
+// Closing a device waits two of its buffers for them to drain: headless nobody listens, so they are short
+// (a 46 ms wait at every exit was most of a headless run's start-to-finish time).
+constexpr int kHeadlessChunkSize = 256;
 constexpr int kChannels = 32;     // bursts of explosions overlap; beyond this they are dropped
 constexpr int kMusicChannel = 0;
 constexpr int kEffectsGroup = 1;  // every channel but the music's
@@ -38,7 +41,7 @@ Audio::Audio(bool headless) {
         Log::warn(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
         return;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, headless ? kHeadlessChunkSize : kChunkSize) != 0) {
         Log::warn(std::string("cannot open the audio device (") + Mix_GetError() + "): the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

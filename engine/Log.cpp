@@ -1,6 +1,11 @@
 #include "engine/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <system_error>
 
 namespace nf::Log {
 namespace {
@@ -12,14 +17,42 @@ bool g_development = false;
 #endif
 bool g_quiet = false;
 std::FILE* g_file = nullptr;
+std::filesystem::path g_path;
+long g_fileSize = 0;
 Capture* g_capture = nullptr;
+
+// Appends without following a symbolic link at the name, so the log cannot be pointed at another file.
+std::FILE* openForAppending(const std::filesystem::path& file, long& size) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    size = long(st.st_size);
+    std::FILE* f = ::fdopen(fd, "a");
+    if (!f) ::close(fd);
+    return f;
+}
+
+void rotate() {
+    std::fclose(g_file);
+    std::filesystem::path older = g_path;
+    older += ".1";
+    std::error_code ec;
+    std::filesystem::rename(g_path, older, ec);
+    g_file = openForAppending(g_path, g_fileSize);
+}
 
 void write(const char* tier, std::string_view line) {
     if (g_capture) g_capture->lines.emplace_back(line);
     if (!g_quiet) std::fprintf(stderr, "%s%.*s\n", tier, int(line.size()), line.data());
     if (g_file) {
-        std::fprintf(g_file, "%s%.*s\n", tier, int(line.size()), line.data());
+        const int written = std::fprintf(g_file, "%s%.*s\n", tier, int(line.size()), line.data());
         std::fflush(g_file);
+        if (written > 0) g_fileSize += written;
+        if (g_fileSize > fileCap) rotate();
     }
 }
 
@@ -61,8 +94,9 @@ void setDevelopmentBuild(bool on) { g_development = on; }
 
 void openFile(const std::filesystem::path& file) {
     closeFile();
-    g_file = std::fopen(file.c_str(), "a");
-    if (!g_file) warn("cannot write the development log to " + file.string());
+    g_path = file;
+    g_file = openForAppending(file, g_fileSize);
+    if (!g_file) warn("cannot write the development log to " + nf::Log::quoted(file.string()));
 }
 
 void closeFile() {

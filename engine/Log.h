@@ -22,8 +22,11 @@ std::string quoted(std::string_view text);
 bool developmentBuild();
 void setDevelopmentBuild(bool on);
 
-// Also appends every line to this file from now on; an unwritable file is reported once and skipped.
+// Also appends every line to this file from now on; an unwritable file, or a symbolic link in its place,
+// is reported once and skipped. Past fileCap bytes the file becomes <file>.1 (replacing an older one) and
+// a fresh file goes on.
 void openFile(const std::filesystem::path& file);
+constexpr long fileCap = 4 * 1024 * 1024;
 void closeFile();
 void setQuiet(bool quiet);  // stop echoing to stderr (tests keep their output readable)
 

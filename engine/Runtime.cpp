@@ -124,16 +124,18 @@ void Runtime::runFrame() {
     world.endFrame();
 }
 
-void Runtime::run() {
-    while (!quitRequested_) {
-        std::uint64_t begun = window_ ? SDL_GetPerformanceCounter() : 0;
-        runFrame();
-        if (window_ && clock.targetFrameRate > 0) {
-            double spent = double(SDL_GetPerformanceCounter() - begun) / double(SDL_GetPerformanceFrequency());
-            double budget = 1.0 / clock.targetFrameRate;
-            if (spent < budget) SDL_Delay(std::uint32_t((budget - spent) * 1000));
-        }
+void Runtime::runPacedFrame() {
+    std::uint64_t begun = window_ ? SDL_GetPerformanceCounter() : 0;
+    runFrame();
+    if (window_ && clock.targetFrameRate > 0) {
+        double spent = double(SDL_GetPerformanceCounter() - begun) / double(SDL_GetPerformanceFrequency());
+        double budget = 1.0 / clock.targetFrameRate;
+        if (spent < budget) SDL_Delay(std::uint32_t((budget - spent) * 1000));
     }
+}
+
+void Runtime::run() {
+    while (!quitRequested_) runPacedFrame();
 }
 
 }  // namespace nf

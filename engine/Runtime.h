@@ -66,6 +66,9 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     void runFrame();
+    // One frame; in a window, then waits out the rest of its share of the target frame rate (the window's
+    // renderer does not wait for the screen).
+    void runPacedFrame();
     // Runs frames until the window is closed or quit() is called; paced to the target frame rate.
     void run();
     void quit() { quitRequested_ = true; }

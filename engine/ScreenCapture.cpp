@@ -2,34 +2,52 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
 
 #include <string>
-#include <system_error>
 
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/WholeFile.h"
 
 namespace nf {
 
 namespace {
 ScreenCapture* g_current = nullptr;
 
+// An SDL stream that appends what is written to a string, so the encoded picture can be written whole.
+SDL_RWops* intoString(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* self) -> Sint64 { return Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+        // The encoder only ever asks where it is; writing goes to the end.
+        return whence == RW_SEEK_CUR || whence == RW_SEEK_END
+                   ? Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size())
+                   : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
 void writePng(SDL_Surface* picture, const std::filesystem::path& file) {
-    // Written beside the target, then renamed over it: a reader sees the old file or the new one, whole.
-    auto partial = file;
-    partial += ".part" + std::to_string(::getpid());
-    std::error_code ec;
-    if (IMG_SavePNG(picture, partial.c_str()) != 0) {
-        Log::warn("cannot write the screenshot " + file.string() + ": " + IMG_GetError());
-        std::filesystem::remove(partial, ec);
+    std::string png;
+    SDL_RWops* out = intoString(png);
+    if (!out || IMG_SavePNG_RW(picture, out, 1) != 0) {
+        Log::warn("cannot write the screenshot " + Log::quoted(file.string()) + ": " + IMG_GetError());
         return;
     }
-    std::filesystem::rename(partial, file, ec);
-    if (ec) {
-        Log::warn("cannot write the screenshot " + file.string() + ": " + ec.message());
-        std::filesystem::remove(partial, ec);
-    }
+    if (const std::string why = writeWholeFile(file, png); !why.empty())
+        Log::warn("cannot write the screenshot " + Log::quoted(file.string()) + ": " + why);
 }
 }  // namespace
 

@@ -87,7 +87,7 @@ SurfacePtr tinted(SDL_Surface* base, std::uint32_t tint) {
 }
 }  // namespace
 
-SvgArt::SvgArt(const std::string& path) {
+SvgArt::SvgArt(const std::string& path) : path_(path) {
     const auto file = Resources::assetPath(path);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -95,14 +95,19 @@ SvgArt::SvgArt(const std::string& path) {
         return;
     }
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::optional<Vec2> declared = declaredSize(bytes);
-    // A thumbnail is enough to know that the art can be drawn; without a declared size, the natural picture.
-    SurfacePtr probe = rasterise(bytes, declared ? 8 : 0);
-    if (!probe || probe->w <= 0 || probe->h <= 0) {
-        Log::warn("sprite art '" + path + "' is not a valid SVG (" + IMG_GetError() + "); drawing a placeholder");
+    // Art that declares its size is parsed when it is first drawn: parsing every picture of the game here
+    // was a large part of start-up. Without a declared size, the natural picture tells it.
+    if (const std::optional<Vec2> declared = declaredSize(bytes)) {
+        size_ = *declared;
+        bytes_ = std::move(bytes);
         return;
     }
-    size_ = declared ? *declared : Vec2{float(probe->w), float(probe->h)};
+    SurfacePtr probe = rasterise(bytes, 0);
+    if (!probe || probe->w <= 0 || probe->h <= 0) {
+        Log::warn("sprite art '" + path_ + "' is not a valid SVG (" + IMG_GetError() + "); drawing a placeholder");
+        return;
+    }
+    size_ = Vec2{float(probe->w), float(probe->h)};
     bytes_ = std::move(bytes);
 }
 
@@ -125,6 +130,12 @@ const Texture* SvgArt::raster(SDL_Renderer* renderer, int width, std::uint64_t f
     Raster* base = find(width, untinted);
     if (!base || (bakedTint && !base->pixels)) {
         SurfacePtr pixels = rasterise(bytes_, width);
+        if (!pixels && rasters_.empty()) {
+            // It never drew: a placeholder from now on, logged once.
+            Log::warn("sprite art '" + path_ + "' is not a valid SVG (" + IMG_GetError() + "); drawing a placeholder");
+            bytes_.clear();
+            return nullptr;
+        }
         auto texture = Texture::fromSurface(renderer, pixels);
         if (!texture) return nullptr;
         ++rasterisations_;

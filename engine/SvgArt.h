@@ -17,14 +17,14 @@ struct Color;
 
 class SvgArt {
 public:
-    // Reads and parses the file under the assets folder; a missing or broken one logs one line and
-    // becomes a placeholder.
+    // Reads the file under the assets folder (parsed here only if it declares no size); a missing or broken
+    // one logs one line, here or when first drawn, and becomes a placeholder.
     explicit SvgArt(const std::string& path);
     SvgArt(const SvgArt&) = delete;
     SvgArt& operator=(const SvgArt&) = delete;
 
     bool placeholder() const { return bytes_.empty(); }
-    // Natural size in art pixels (a placeholder counts as 100 x 100).
+    // Natural size in art pixels: as declared, else measured (a missing or unmeasurable one counts as 100 x 100).
     Vec2 size() const { return size_; }
 
     // The picture this many pixels wide (the height keeps its proportions), made on first use; with a
@@ -46,6 +46,7 @@ private:
     };
     Raster* find(int width, std::uint32_t tint);
 
+    std::string path_;
     std::vector<char> bytes_;
     Vec2 size_{100, 100};
     std::vector<Raster> rasters_;

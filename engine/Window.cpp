@@ -35,6 +35,9 @@ std::unique_ptr<Window> Window::open() {
     // one to one, which it does faster than a driver's rasteriser without a graphics card, with a fraction of
     // the memory and start-up; the picture is at most a 9:16 part of the screen. SDL_RENDER_DRIVER picks
     // another; the frame pacing is the runtime's.
+    // Its pixels go to the window as they are, not through a texture of a driver's renderer, which would
+    // load a whole graphics stack (with a software rasteriser, over 100 MB and most of a second) to copy them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (!w->renderer_) {

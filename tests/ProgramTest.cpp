@@ -1,15 +1,22 @@
 // Drives the real program through its command line, as players' scripts and CI do.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/Script.h"
 #include "engine/Store.h"
+#include "tests/SmallFilesystem.h"
 #include "tests/TestRuntime.h"
 
 namespace nf {
@@ -36,6 +43,13 @@ ProgramRun runProgram(const std::string& arguments, const std::filesystem::path&
 std::filesystem::path writeFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
     return file;
+}
+
+std::set<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
+    std::set<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) found.insert(entry.path());
+    return found;
 }
 
 TEST(CommandLine, ParsesEveryOptionAndRejectsTheRest) {
@@ -244,10 +258,113 @@ TEST_F(Program, BadInputExitsWithStatusTwo) {
     for (const Case& c : {Case{"--wings", "usage: numberfall"}, Case{"--headless --script " + bad.string(), "line 2:"},
                           Case{"--headless --script " + (dir / "missing.txt").string(), "cannot read the script"},
                           Case{"--headless --script " + unwritable.string(), "line 2: cannot write"},
+                          Case{"--headless --script " + dir.string(), "it is a directory"},
+                          Case{"--headless --frames 1 --save-dir ''", "--save-dir needs a directory"},
+                          Case{"--headless --script ''", "--script needs a file"},
                           Case{"prefs " + saveDir() + " set-int K 99999999999", ""}}) {
         ProgramRun r = runProgram(c.arguments + " " + (c.arguments.starts_with("prefs") ? "" : saveDir()), dir);
         EXPECT_EQ(r.status, 2) << c.arguments << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(Program, FilesAScriptWritesAppearWholeAndNeverReplaceWhatIsNotAFile) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* label;
+        // Makes what the line will write to; returns the script line.
+        std::function<std::string(const fs::path& at)> prepare;
+        int status;
+        const char* message;
+        std::function<void(const fs::path& at)> check;
+    };
+    const Case cases[] = {
+        {"dump onto a directory",
+         [](const fs::path& at) {
+             fs::create_directories(at / "state.json" / "inside");
+             return "dump " + (at / "state.json").string();
+         },
+         2, "line 2: cannot write", [](const fs::path& at) { EXPECT_TRUE(fs::is_directory(at / "state.json" / "inside")); }},
+        {"screenshot onto an empty directory",
+         [](const fs::path& at) {
+             fs::create_directories(at / "shot.png");
+             return "screenshot " + (at / "shot.png").string();
+         },
+         2, "it is a directory", [](const fs::path& at) { EXPECT_TRUE(fs::is_directory(at / "shot.png")); }},
+        {"dump onto a device", [](const fs::path&) { return std::string("dump /dev/full"); }, 2,
+         "it is not a regular file", [](const fs::path&) { EXPECT_TRUE(fs::is_character_file("/dev/full")); }},
+        {"dump onto a symbolic link",
+         [](const fs::path& at) {
+             fs::create_directories(at);
+             writeFile(at / "elsewhere.txt", "keep me");
+             fs::create_symlink(at / "elsewhere.txt", at / "state.json");
+             return "dump " + (at / "state.json").string();
+         },
+         0, "",
+         [](const fs::path& at) {
+             EXPECT_EQ(fs::symlink_status(at / "state.json").type(), fs::file_type::regular);
+             std::ifstream dumped(at / "state.json"), other(at / "elsewhere.txt");
+             EXPECT_EQ(nlohmann::json::parse(dumped)["scene"], "Gameplay");
+             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "keep me");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path at = dir / "out";
+        fs::remove_all(at);
+        auto script = writeFile(dir / "s.txt", "frames 2\n" + c.prepare(at) + "\n");
+        std::set<fs::path> before = filesIn(at);
+        before.insert(at / "state.json");
+        ProgramRun r = runProgram("--headless " + saveDir() + " --script " + script.string(), dir);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        c.check(at);
+        std::set<fs::path> after = filesIn(at);
+        after.insert(at / "state.json");
+        EXPECT_EQ(after, before) << "nothing left behind";
+    }
+
+    test::SmallFilesystem disk(dir / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "the full-disk case needs its own filesystem: " << disk.why();
+    disk.fill();
+    auto script = writeFile(dir / "s.txt", "frames 2\ndump " + (dir / "disk" / "state.json").string() + "\n");
+    ProgramRun r = runProgram("--headless " + saveDir() + " --script " + script.string(), dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2: cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ(filesIn(dir / "disk"), (std::set<fs::path>{dir / "disk" / "filler"}));
+}
+
+TEST_F(Program, AHeadlessRunStopsCleanlyOnSigtermAndSigint) {
+    namespace fs = std::filesystem;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const fs::path save = dir / ("save" + std::to_string(signal));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            dup2(quiet, 2);
+            execl(NUMBERFALL_BINARY, NUMBERFALL_BINARY, "--headless", "--frames", "100000000", "--save-dir",
+                  save.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The store's log beside the file shows the game is up and has the file open.
+        for (int i = 0; i < 3000 && !fs::exists(save / "prefs.db-wal"); ++i) usleep(10'000);
+        ASSERT_TRUE(fs::exists(save / "prefs.db-wal")) << "the game did not start";
+        usleep(100'000);
+        kill(child, signal);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 3000 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++i) usleep(10'000);
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the game went on after the signal";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "it died of the signal instead of stopping";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_FALSE(fs::exists(save / "prefs.db-wal")) << "the store was closed, its log folded into the file";
+        EXPECT_TRUE(Store(save).written());
     }
 }
 

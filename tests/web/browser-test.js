@@ -2,7 +2,8 @@
 // - the first frame shows within 3 s of opening the page;
 // - touch and mouse reach the game's buttons;
 // - three draws, Play and 20 s of autoplay run at 55 frames per second or more (counted in the page), with a
-//   score above zero, and the game goes on to its game-over panel;
+//   score above zero, and the game goes on to its game-over panel, where sharing puts the text on the
+//   clipboard and offers the screenshot as a download;
 // - the best score and the coins survive a reload and a restart of the browser on the same profile;
 // - a browser that refuses IndexedDB still plays, from memory, with one warning.
 // Screenshots (menu, game in play, revive panel, game-over panel) are kept in BUILD_DIR/web-test/.
@@ -100,12 +101,17 @@ function onPage(x, y) {
 }
 
 async function firstGame(browser) {
+  // Sharing writes the clipboard and offers a download; this browser may do both, into the artefacts.
+  await browser.defaultBrowserContext().overridePermissions(base, ['clipboard-read', 'clipboard-sanitized-write']);
+  const downloads = path.join(artefacts, 'downloads');
+  fs.rmSync(downloads, {recursive: true, force: true});
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
   const {page, log} = await open(browser, '?seed=7&script=play-to-game-over');
   const first = await waitFor('the first frame', function () {
     return page.evaluate(function () { return window.frameLog.first; });
   }, 10);
   check('the first frame shows within 3 s', first < 3000, Math.round(first) + ' ms');
-  await page.screenshot({path: path.join(artefacts, 'menu.png')});
 
   await waitFor('20 s of autoplay', function () { return dumpIn(log, '/tmp/played.json'); }, 90);
   const played = dumpIn(log, '/tmp/played.json');
@@ -130,6 +136,14 @@ async function firstGame(browser) {
   check('the game ended on the game-over panel', over && over.gameState === 'GameOver', over && over.gameState);
   check('the best score is the game\'s score', over && over.bestScore === over.score && over.score >= played.score,
         over && ('best ' + over.bestScore + ', score ' + over.score));
+  const picture = path.join(downloads, 'screenshot.png');
+  await waitFor('the shared picture', function () { return fs.existsSync(picture); }, 10).catch(function () {});
+  const png = fs.existsSync(picture) ? fs.readFileSync(picture) : Buffer.alloc(0);
+  check('sharing offers the screenshot as a download', png.subarray(1, 4).toString() === 'PNG', png.length + ' bytes');
+  await page.bringToFront();
+  const copied = await page.evaluate(function () { return navigator.clipboard.readText(); });
+  check('sharing puts the text on the clipboard',
+        copied === 'Can you beat my score!!!  https://play.google.com/store/apps/details?id=com.numberfall.game', copied);
   check('progress was kept in IndexedDB, without a memory-only warning',
         !log.some(function (l) { return l.includes('memory only'); }));
   await settled(page);
@@ -142,6 +156,27 @@ async function progressAtStart(page, name) {
   return {log: log, done: waitFor(name, function () { return dumpIn(log, '/tmp/start.json'); }, 30)};
 }
 
+// The colour of the top-left pixel of a PNG, decoded by the browser itself.
+async function pixelOf(browser, png) {
+  const page = await browser.newPage();
+  const rgb = await page.evaluate(function (data) {
+    return new Promise(function (resolve) {
+      const image = new Image();
+      image.onload = function () {
+        const c = document.createElement('canvas');
+        c.width = image.width;
+        c.height = image.height;
+        const g = c.getContext('2d');
+        g.drawImage(image, 0, 0);
+        resolve(Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3)));
+      };
+      image.src = 'data:image/png;base64,' + data;
+    });
+  }, Buffer.from(png).toString('base64'));
+  await page.close();
+  return rgb;
+}
+
 async function touchAndMouse(browser) {
   // The "+ Weapon" button: two draws by touch, one by mouse, on a sharp screen.
   const {page, log} = await open(browser, '?seed=3&script=idle', null, sharpPhone);
@@ -152,14 +187,22 @@ async function touchAndMouse(browser) {
     const c = document.getElementById('canvas');
     return [c.width, c.height, innerWidth, innerHeight];
   });
+  // The picture reaches the far corner of the letterbox, not just the first third of the canvas.
+  const corner = onPage(1060, 1900);
+  const shot = await page.screenshot({clip: {x: corner.x, y: corner.y, width: 1, height: 1}});
+  const rgb = await pixelOf(browser, shot);
   check('the canvas fills the screen at the device pixel ratio',
-        canvas[0] === canvas[2] * 3 && canvas[1] === canvas[3] * 3 && canvas[2] === phone.width, canvas.join(' '));
+        canvas[0] === canvas[2] * 3 && canvas[1] === canvas[3] * 3 && canvas[2] === phone.width &&
+        rgb[0] + rgb[1] + rgb[2] > 30, canvas.join(' ') + ', corner ' + rgb.join(' '));
+  await page.screenshot({path: path.join(artefacts, 'menu.png')});
   const button = onPage(540, 1480);  // anchored 440 above the bottom edge
   await page.touchscreen.tap(button.x, button.y);
   await new Promise(function (r) { setTimeout(r, 300); });
   await page.touchscreen.tap(button.x, button.y);
   await new Promise(function (r) { setTimeout(r, 300); });
   await page.mouse.click(button.x, button.y);
+  await new Promise(function (r) { setTimeout(r, 300); });
+  await page.screenshot({path: path.join(artefacts, 'menu-with-weapons.png')});
   await waitFor('the end of the idle script', function () { return finished(log); }, 30);
   const state = dumpIn(log, '/tmp/idle.json');
   const full = state ? state.board.filter(function (c) { return c.state === 'Full'; }).length : -1;

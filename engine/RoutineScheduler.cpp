@@ -25,6 +25,24 @@ RoutineAwaiter realSeconds(float seconds) {
     return {{RoutineWait::Kind::RealTime, (g_clock ? g_clock->realTime : 0) + seconds}};
 }
 
+// Room for a crowded game's routines (every bullet and effect runs one), so that play does not grow these
+// lists mid-frame; more still fit, the lists grow together.
+constexpr std::size_t routinesAtOnce = 1024;
+
+RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) {
+    slots_.reserve(routinesAtOnce);
+    reserveQueues();
+}
+
+// A routine has at most one entry waiting, besides a stale one left by a stopped routine whose slot was
+// taken again: twice the slots.
+void RoutineScheduler::reserveQueues() {
+    const std::size_t entries = 2 * slots_.capacity();
+    if (queue_.capacity() >= entries) return;
+    for (auto* list : {&queue_, &incoming_, &kept_}) list->reserve(entries);
+    freeSlots_.reserve(slots_.capacity());
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : slots_)
         if (s.live && s.coroutine) s.coroutine.destroy();
@@ -56,6 +74,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     } else {
         index = std::uint32_t(slots_.size());
         slots_.emplace_back();
+        reserveQueues();
     }
     Slot& s = slots_[index];
     s.coroutine = h;

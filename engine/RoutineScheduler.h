@@ -20,7 +20,7 @@ class Component;
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
+    explicit RoutineScheduler(const Clock& clock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -68,6 +68,8 @@ private:
     void runDelayedCalls();
 
     const Clock& clock_;
+    void reserveQueues();
+
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Entry> queue_;     // waiting routines, oldest schedule first

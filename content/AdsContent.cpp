@@ -19,14 +19,21 @@ namespace {
 constexpr nf::Color night = nf::Color::bytes(10, 12, 26);
 constexpr nf::Color screenBlue = nf::Color::bytes(34, 40, 78);
 
+}  // namespace
+
 // What the stand-in video "plays": something worth knowing about the game, short enough for one line.
-const std::vector<std::string> tips = {
-    "Merge two equal weapons to level them up",
-    "A ball at 1 explodes and may drop a gift",
-    "Keep bombs and lasers for a crowded sky",
-    "Each weapon on the board adds a volley",
-    "Upgrades make bullets faster and harder",
-};
+const std::vector<std::string>& videoCardTips() {
+    static const std::vector<std::string> tips = {
+        "Merge two equal weapons to level them up",
+        "A ball at 1 explodes and may drop a gift",
+        "Keep bombs and lasers for a crowded sky",
+        "Each weapon on the board adds a volley",
+        "Upgrades make bullets faster and harder",
+    };
+    return tips;
+}
+
+namespace {
 
 void onNetwork(void (nf::ad::LocalAdNetwork::*act)()) {
     if (nf::ad::LocalAdNetwork* n = nf::ad::AdNetworkHost::network()) (n->*act)();
@@ -42,8 +49,8 @@ nf::ad::VideoCard videoCard(nf::World& world, nf::GameObject& root) {
     nf::GameObject& screen = element(world, "adVideoCard screen", &card, centre, {0, 120}, {960, 720});
     backdrop(screen, nullptr, screenBlue);
     text(element(world, "adVideoCard tip heading", &screen, top, {0, -90}, {900, 90}), "DID YOU KNOW?", 56, gold);
-    v.tip = &text(element(world, "adVideoCard tip", &screen, centre, {}, {900, 160}), "", 40, nf::Color::white);
-    v.tips = tips;
+    v.tip = &text(element(world, "adVideoCard tip", &screen, centre, {}, {900, 160}), "", 36, nf::Color::white);
+    v.tips = videoCardTips();
 
     nf::GameObject& counting = element(world, "adVideoCard counting", &card, centre, {0, -370}, {900, 120});
     v.secondsLeft = &text(element(world, "adVideoCard secondsLeft", &counting, centre, {-300, 0}, {200, 120}), "0",

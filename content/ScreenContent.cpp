@@ -190,6 +190,11 @@ void gameOver(World& world, UIManager& ui, const Bind& bind) {
             }
         });
     ui.restartBtn = restart.gameObject().handle();
+
+    // After the first game the menu never comes back, so the settings are offered here too: centred between
+    // the shop's corner buttons below the panel, over the veil.
+    iconButton(world, "settingBtn", &panel.transform().parent()->gameObject(), bottom, {0, 100}, 170,
+               "sprites/ui_settings.svg", bind(&UIManager::SettingBtn));
 }
 
 // Round buttons in the bottom corners, beside Play on the menu and below the game-over panel, over its veil.

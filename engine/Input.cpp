@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <cstddef>
+
 #include <SDL.h>
 
 namespace nf {
@@ -30,37 +32,35 @@ Vec2 Input::fromWindow(float x, float y) const {
     return {r.x, referenceHeight_ - r.y};
 }
 
+// A frame shows at most one press and one release, a press before its release: a click that came and went
+// within one frame is still a press, then a release a frame later, and a second click in the same batch waits
+// for the frames after, so none is lost. Events behind one that waits keep their order and wait too.
 void Input::beginFrame() {
     pressed_ = false;
     released_ = false;
-    if (releaseNextFrame_) {
-        // A press and release inside one frame still shows as a press, then a release a frame later.
-        releaseNextFrame_ = false;
-        held_ = false;
-        released_ = true;
-    }
-    for (const auto& e : queued_) apply(e);
-    queued_.clear();
+    std::size_t applied = 0;
+    while (applied < queued_.size() && apply(queued_[applied])) ++applied;
+    queued_.erase(queued_.begin(), queued_.begin() + std::ptrdiff_t(applied));
 }
 
-void Input::apply(const PointerEvent& e) {
-    position_ = e.position;
+bool Input::apply(const PointerEvent& e) {
     switch (e.kind) {
         case PointerEvent::Kind::Press:
-            if (!held_) pressed_ = true;
+            if (held_) break;
+            if (pressed_ || released_) return false;
+            pressed_ = true;
             held_ = true;
             break;
         case PointerEvent::Kind::Move: break;
         case PointerEvent::Kind::Release:
             if (!held_) break;
-            if (pressed_)
-                releaseNextFrame_ = true;
-            else {
-                held_ = false;
-                released_ = true;
-            }
+            if (pressed_) return false;
+            held_ = false;
+            released_ = true;
             break;
     }
+    position_ = e.position;
+    return true;
 }
 
 bool Input::handleSdlEvent(const SDL_Event& ev) {

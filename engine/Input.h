@@ -36,11 +36,13 @@ public:
     // Translates one SDL event; returns true if it was a pointer event.
     bool handleSdlEvent(const SDL_Event& event);
 
-    // Called by the runtime at the start of the frame: clears the edges, then applies the queued events.
+    // Called by the runtime at the start of the frame: clears the edges, then applies the queued events that
+    // fit in this frame; the rest wait for the next.
     void beginFrame();
 
 private:
-    void apply(const PointerEvent& e);
+    // Applies the event unless it would be a second edge in this frame; returns whether it was applied.
+    bool apply(const PointerEvent& e);
     Vec2 fromWindow(float x, float y) const;
 
     std::vector<PointerEvent> queued_;
@@ -48,7 +50,6 @@ private:
     bool pressed_ = false;
     bool held_ = false;
     bool released_ = false;
-    bool releaseNextFrame_ = false;
     long long finger_ = -1;  // the touch that owns the pointer, if any
     Vec2 windowOffset_;
     float windowScale_ = 1;

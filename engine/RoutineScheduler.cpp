@@ -1,5 +1,6 @@
 #include "engine/RoutineScheduler.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -29,23 +30,19 @@ RoutineAwaiter realSeconds(float seconds) {
 // lists mid-frame; more still fit, the lists grow together.
 constexpr std::size_t routinesAtOnce = 1024;
 
-RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) {
-    slots_.reserve(routinesAtOnce);
-    reserveQueues();
-}
+RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) { reserveQueues(); }
 
 // A routine has at most one entry waiting, besides a stale one left by a stopped routine whose slot was
-// taken again: twice the slots.
+// taken again: twice the slots. Beyond the room reserved at first, the lists double together.
 void RoutineScheduler::reserveQueues() {
-    const std::size_t entries = 2 * slots_.capacity();
+    const std::size_t entries = 2 * std::max<std::size_t>(routinesAtOnce, slots_.size());
     if (queue_.capacity() >= entries) return;
-    for (auto* list : {&queue_, &incoming_, &kept_}) list->reserve(entries);
-    freeSlots_.reserve(slots_.capacity());
+    for (auto* list : {&queue_, &incoming_, &kept_}) list->reserve(2 * entries);
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& s : slots_)
-        if (s.live && s.coroutine) s.coroutine.destroy();
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_.live(i) && slots_[i].coroutine) slots_[i].coroutine.destroy();
     if (g_clock == &clock_) g_clock = nullptr;
 }
 
@@ -67,26 +64,18 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
         h.destroy();
         return {};
     }
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = std::uint32_t(slots_.size());
-        slots_.emplace_back();
-        reserveQueues();
-    }
+    const auto [index, generation] = slots_.acquire();
+    if (index >= slots_.size() - 1) reserveQueues();
     Slot& s = slots_[index];
     s.coroutine = h;
     s.owner = &owner;
-    s.live = true;
     s.stopRequested = false;
     s.prevOwned = -1;
     s.nextOwned = owner.firstRoutine_;
     if (owner.firstRoutine_ >= 0) slots_[owner.firstRoutine_].prevOwned = std::int32_t(index);
     owner.firstRoutine_ = std::int32_t(index);
     ++live_;
-    RoutineHandle handle{index, s.generation};
+    RoutineHandle handle{index, generation};
     resume(index);
     return handle;
 }
@@ -111,7 +100,7 @@ void RoutineScheduler::resume(std::uint32_t index) {
     enqueue(index);
 }
 
-void RoutineScheduler::enqueue(std::uint32_t index) { incoming_.push_back({index, slots_[index].generation}); }
+void RoutineScheduler::enqueue(std::uint32_t index) { incoming_.push_back({index, slots_.generation(index)}); }
 
 void RoutineScheduler::unlinkFromOwner(Slot& s, std::uint32_t index) {
     if (s.prevOwned >= 0)
@@ -128,16 +117,13 @@ void RoutineScheduler::release(std::uint32_t index) {
     s.coroutine.destroy();
     s.coroutine = {};
     s.owner = nullptr;
-    s.live = false;
-    if (++s.generation == 0) s.generation = 1;
-    freeSlots_.push_back(index);
+    slots_.release(index);
     --live_;
 }
 
 void RoutineScheduler::stop(RoutineHandle handle) {
-    if (!handle || handle.slot >= slots_.size()) return;
+    if (!handle || !slots_.live(handle.slot, handle.generation)) return;
     Slot& s = slots_[handle.slot];
-    if (!s.live || s.generation != handle.generation) return;
     if (s.running)
         s.stopRequested = true;  // a coroutine cannot be destroyed while its own step is on the stack
     else
@@ -148,14 +134,13 @@ void RoutineScheduler::stopAllOf(Component& owner) {
     std::int32_t at = owner.firstRoutine_;
     while (at >= 0) {
         std::int32_t next = slots_[at].nextOwned;
-        stop({std::uint32_t(at), slots_[at].generation});
+        stop({std::uint32_t(at), slots_.generation(std::uint32_t(at))});
         at = next;
     }
 }
 
 bool RoutineScheduler::running(RoutineHandle handle) const {
-    return handle && handle.slot < slots_.size() && slots_[handle.slot].live &&
-           slots_[handle.slot].generation == handle.generation && !slots_[handle.slot].stopRequested;
+    return handle && slots_.live(handle.slot, handle.generation) && !slots_[handle.slot].stopRequested;
 }
 
 bool RoutineScheduler::due(const Slot& s) const {
@@ -177,9 +162,8 @@ void RoutineScheduler::runDue() {
     kept_.clear();
     for (std::size_t i = 0; i < queue_.size(); ++i) {
         Entry e = queue_[i];
-        const Slot& s = slots_[e.slot];
-        if (!s.live || s.generation != e.generation) continue;
-        if (due(s))
+        if (!slots_.holds(e.slot, e.generation)) continue;
+        if (due(slots_[e.slot]))
             resume(e.slot);  // a routine that waits again goes to incoming_, behind everything older
         else
             kept_.push_back(e);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/SlotTable.h"
 #include "engine/Clock.h"
 #include "engine/ObjectHandle.h"
 #include "engine/Routine.h"
@@ -42,11 +43,9 @@ private:
     struct Slot {
         Routine::Handle coroutine;
         Component* owner = nullptr;
-        std::uint32_t generation = 1;
         std::int32_t prevOwned = -1;
         std::int32_t nextOwned = -1;
         std::uint64_t scheduledFrame = 0;
-        bool live = false;
         bool running = false;
         bool stopRequested = false;
     };
@@ -66,12 +65,10 @@ private:
     void enqueue(std::uint32_t index);
     void unlinkFromOwner(Slot& s, std::uint32_t index);
     void runDelayedCalls();
-
-    const Clock& clock_;
     void reserveQueues();
 
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    const Clock& clock_;
+    SlotTable<Slot> slots_;
     std::vector<Entry> queue_;     // waiting routines, oldest schedule first
     std::vector<Entry> incoming_;  // scheduled since the last pass; they join the back of the queue
     std::vector<Entry> kept_;

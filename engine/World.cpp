@@ -11,22 +11,17 @@ namespace {
 World* g_current = nullptr;
 // Generations are unique for the whole process, so a handle kept from an earlier World (a static
 // instance, a test) can never name an object of a later one.
-std::uint32_t g_lastGeneration = 0;
-std::uint32_t nextGeneration() {
-    if (++g_lastGeneration == 0) ++g_lastGeneration;
-    return g_lastGeneration;
-}
 }  // namespace
 
 World::World(const Clock& clock) : clock_(clock), routines_(clock) {
     g_current = this;
-    slots_.emplace_back();  // index 0 is never handed out, so a zero id is always null
+    objects_.acquire();  // index 0 is never handed out, so a zero id is always null
 }
 
 World::~World() {
     std::vector<GameObject*> live;
-    for (auto& s : slots_)
-        if (s.object && !s.object->isTemplate_) live.push_back(s.object.get());
+    for (std::uint32_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* o = objects_[i].get(); o && !o->isTemplate_) live.push_back(o);
     disableAll(live);
     destroyAll(live);
     graveyard_.clear();
@@ -37,9 +32,7 @@ World& World::current() { return *g_current; }
 World* World::currentOrNull() { return g_current; }
 
 GameObject* World::resolve(ObjectId id) const {
-    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return id.generation != 0 && s.generation == id.generation ? s.object.get() : nullptr;
+    return id.index != 0 && objects_.live(id.index, id.generation) ? objects_[id.index].get() : nullptr;
 }
 
 template <class F>
@@ -57,19 +50,10 @@ Transform& Component::transform() const { return object_->transform(); }
 // ---- creation -------------------------------------------------------------------------------------
 
 GameObject& World::newObject(std::string name, bool isTemplate, GameObject* parent) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = std::uint32_t(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    slot.generation = nextGeneration();
-    slot.object.reset(new GameObject(std::move(name)));
-    GameObject& o = *slot.object;
-    o.id_ = {index, slot.generation};
+    const auto slot = objects_.acquire();
+    objects_[slot.index].reset(new GameObject(std::move(name)));
+    GameObject& o = *objects_[slot.index];
+    o.id_ = {slot.index, slot.generation};
     o.isTemplate_ = isTemplate;
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
@@ -266,10 +250,8 @@ void World::destroyAll(const std::vector<GameObject*>& objects) {
             siblings.erase(std::find(siblings.begin(), siblings.end(), &o->transform_));
             o->transform_.parent_ = nullptr;
         }
-        Slot& slot = slots_[o->id_.index];
-        slot.generation = 0;
-        graveyard_.push_back(std::move(slot.object));
-        freeSlots_.push_back(o->id_.index);
+        objects_.release(o->id_.index);
+        graveyard_.push_back(std::move(objects_[o->id_.index]));
     }
 }
 
@@ -315,9 +297,9 @@ void World::loadSceneNow(const std::string& name) {
 
 void World::buildScene(const std::string& name) {
     std::vector<GameObject*> leaving;
-    for (auto& s : slots_)
-        if (s.object && !s.object->isTemplate_ && !s.object->survivesSceneLoads_ && !s.object->destroyed_)
-            leaving.push_back(s.object.get());
+    for (std::uint32_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* o = objects_[i].get(); o && !o->isTemplate_ && !o->survivesSceneLoads_ && !o->destroyed_)
+            leaving.push_back(o);
     disableAll(leaving);
     destroyAll(leaving);
     sceneName_ = name;
@@ -325,9 +307,8 @@ void World::buildScene(const std::string& name) {
 }
 
 GameObject* World::findObject(std::string_view name) const {
-    for (auto& s : slots_)
-        if (s.object && !s.object->isTemplate_ && !s.object->destroyed_ && s.object->name_ == name)
-            return s.object.get();
+    for (std::uint32_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* o = objects_[i].get(); o && !o->isTemplate_ && !o->destroyed_ && o->name_ == name) return o;
     return nullptr;
 }
 

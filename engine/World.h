@@ -26,6 +26,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/SlotTable.h"
 
 namespace nf {
 
@@ -105,11 +106,6 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    struct Slot {
-        std::unique_ptr<GameObject> object;
-        std::uint32_t generation = 0;  // 0 while the slot is free
-    };
-
     GameObject& newObject(std::string name, bool isTemplate, GameObject* parent);
     GameObject& cloneInto(const GameObject& original, Transform* parent);
     void attach(GameObject& object, std::unique_ptr<Component> component);
@@ -129,8 +125,7 @@ private:
 
     const Clock& clock_;
     RoutineScheduler routines_;
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    SlotTable<std::unique_ptr<GameObject>> objects_{SlotTable<std::unique_ptr<GameObject>>::Generations::ProcessWide};
     std::vector<Component*> components_;  // live components in creation order; null where one was destroyed
     bool componentsHaveHoles_ = false;
     std::vector<std::vector<Component*>> byType_;

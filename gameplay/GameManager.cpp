@@ -1,6 +1,5 @@
 #include "gameplay/GameManager.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/SingleInstance.h"
@@ -87,13 +86,6 @@ void GameManager::PrepareGame() {
         clone.setActive(false);
         return clone.getComponent<BoostUpController>();
     };
-    balls_.Reserve(std::size_t(ballsAtOnce));
-    bulletExplodes_.Reserve(std::size_t(hitEffectsAtOnce));
-    ballExplodes_.Reserve(std::size_t(ballEffectsAtOnce));
-    coins_.Reserve(std::size_t(coinsAtOnce));
-    for (auto* pool : {&hiddenGunsItems_, &missileItems_, &bombItems_, &laserItems_})
-        pool->Reserve(std::size_t(weaponItemsAtOnce));
-
     missileControl = make(missilePrefab);
     bombControl = make(bombPrefab);
     laserControl = make(laserPrefab);
@@ -108,7 +100,6 @@ void GameManager::PlayingGame() {
     kept.clear();
     for (const nf::GameObject* weapon : bulletPrefabs)
         if (weapon) kept.push_back(weapon->handle());
-    ReserveBullets();
     startRoutine(CreateBalls());
     startRoutine(IncreaseBallFallingSpeed());
 }
@@ -260,22 +251,6 @@ BulletController* GameManager::GetBulletControl(int bulletIndex) {
     BulletController* b = bullets_.Grow(prefab);
     if (b) b->madeFrom = prefab;
     return b;
-}
-
-// The weapons are known once a game starts (the board's pieces), so their bullets are built then.
-void GameManager::ReserveBullets() {
-    for (auto weapon = bulletPrefabs.begin(); weapon != bulletPrefabs.end(); ++weapon) {
-        const nf::GameObject* prefab = *weapon;
-        if (!prefab) continue;
-        // Pieces of the same level fire the same bullets, each their own share.
-        const int want = bulletsPerWeaponAtOnce * int(std::count(bulletPrefabs.begin(), weapon + 1, prefab));
-        int have = 0;
-        for (auto& ref : bullets_.list())
-            if (const BulletController* b = ref.get(); b && b->madeFrom == prefab) ++have;
-        for (; have < want; ++have)
-            if (BulletController* b = bullets_.Grow(prefab)) b->madeFrom = prefab;
-            else break;
-    }
 }
 
 // ---- bullets and effects -------------------------------------------------------------------------

@@ -51,14 +51,6 @@ public:
     float hiddenGunsFrequency = 0.1f;
     float boostUpFrequency = 0;
     std::vector<BallNumberConfig> ballNumberConfig;
-    // How many of each the busiest moment of a long game holds at once (ten-minute autoplay runs with a full
-    // board): built with the scene, so that play never builds objects mid-frame. Beyond these, pools grow.
-    int ballsAtOnce = 72;
-    int bulletsPerWeaponAtOnce = 30;
-    int hitEffectsAtOnce = 72;
-    int ballEffectsAtOnce = 40;
-    int coinsAtOnce = 24;
-    int weaponItemsAtOnce = 12;
     // Ball tints from the easiest numbers to the toughest (see BallController::ColorFor).
     std::vector<nf::Color> ballColors;
 
@@ -145,7 +137,6 @@ private:
     nf::Routine PlayEffectFor(nf::Ref<nf::ParticleSystem> effect);
     bool SpotTaken(nf::Vec2 at, float radius) const;
     void RaiseFallingSpeed();
-    void ReserveBullets();
 
     std::vector<const nf::GameObject*> bulletPrefabs;
     GameState gameState = GameState::GameOver;

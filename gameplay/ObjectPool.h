@@ -29,14 +29,6 @@ public:
         return c;
     }
 
-    // Clones the template until the pool holds count objects, so that a game's busiest moment finds them
-    // ready instead of building them mid-frame.
-    void Reserve(std::size_t count) {
-        if (list_.size() < count) list_.reserve(count);
-        while (list_.size() < count)
-            if (!Grow(prefab)) return;
-    }
-
     const std::vector<nf::Ref<T>>& list() const { return list_; }
     std::vector<nf::Ref<T>>& list() { return list_; }
 

@@ -5,6 +5,8 @@
 
 #include "ads/AdManager.h"
 #include "ads/ShareManager.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRawImage.h"
@@ -46,6 +48,8 @@ void UIManager::ShowGameOverUI() {
     const auto* ads = ZuvedeviRarav::AdManager::Instance.get();
     show(watchAdForCoinsBtn, ads && ads->IsRewardedVideoAdReady());
     show(shareBtn, true);
+    // The settings page went with the menu when the game started; it waits beside the screen again.
+    if (nf::Animator* settings = settingUIAnim.get()) settings->gameObject().setActive(true);
 }
 
 // The label is formatted only when the second it shows changes.

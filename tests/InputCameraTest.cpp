@@ -42,6 +42,49 @@ TEST_F(Pointer, AClickInsideOneFrameIsStillAPressThenARelease) {
     EXPECT_EQ(edge(), (Edge{false, false, true}));
 }
 
+// Events that reach one frame together (a fast double click, a slow frame) are shown one edge per frame, in
+// their order, so every click is a press and a release of its own.
+TEST_F(Pointer, EventsOfOneBatchAreShownAnEdgeAFrameInTheirOrder) {
+    using K = PointerEvent::Kind;
+    const struct {
+        const char* what;
+        std::vector<PointerEvent> batch;
+        std::vector<Edge> frames;
+        Vec2 at;  // where the pointer is once all have been shown
+    } cases[] = {
+        {"two clicks",
+         {{K::Press, {1, 1}}, {K::Release, {1, 1}}, {K::Press, {2, 2}}, {K::Release, {2, 2}}},
+         {{true, true, false}, {false, false, true}, {true, true, false}, {false, false, true}},
+         {2, 2}},
+        {"a click, then a press that is held",
+         {{K::Press, {1, 1}}, {K::Release, {1, 1}}, {K::Press, {3, 3}}, {K::Move, {4, 4}}},
+         {{true, true, false}, {false, false, true}, {true, true, false}, {false, true, false}},
+         {4, 4}},
+        {"a release of a held press, then a new press",
+         {{K::Release, {5, 5}}, {K::Press, {6, 6}}},
+         {{false, false, true}, {true, true, false}, {false, true, false}},
+         {6, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input& in = runtime->input;
+        if (c.batch.front().kind == K::Release) {
+            in.inject({K::Press, {0, 0}});
+            frames(1);
+        }
+        for (const PointerEvent& e : c.batch) in.inject(e);
+        std::vector<Edge> seen;
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            frames(1);
+            seen.push_back(edge());
+        }
+        EXPECT_EQ(seen, c.frames);
+        EXPECT_EQ(in.pointerPosition(), c.at);
+        in.inject({K::Release, c.at});
+        frames(2);
+    }
+}
+
 TEST_F(Pointer, MouseAndFirstTouchFromSdlMapThroughTheLetterbox) {
     Input& in = runtime->input;
     // A 1080 x 1920 screen shown at half size with a 100-pixel bar on the left.

@@ -116,7 +116,7 @@ TEST_F(MainScreenTest, EachStateShowsItsPanelsAndButtons) {
     press("skipBtn");
     frames(31);
     EXPECT_EQ(shownNames(), std::set<std::string>{"gameOverUI"});
-    EXPECT_EQ(buttons(), (std::set<std::string>{"restartBtn", "shareBtn", "dailyRewardBtn"}))
+    EXPECT_EQ(buttons(), (std::set<std::string>{"restartBtn", "shareBtn", "dailyRewardBtn", "settingBtn"}))
         << "no video is ready, so coins for one are not offered";
 
     press("dailyRewardBtn");
@@ -277,6 +277,43 @@ TEST_F(MainScreenTest, TheSettingsPanelSlidesInAndOutAndTheBarTheOtherWay) {
     EXPECT_EQ(across(), 1080);
     EXPECT_EQ(panels(), nlohmann::json::array());
     EXPECT_TRUE(offered("settingBtn"));
+}
+
+// The menu is shown only before the first game, so the game-over panel is the way to the settings after it.
+TEST_F(MainScreenTest, TheGameOverPanelOpensTheSettingsAndTheyCloseBackOntoIt) {
+    toGameOver();
+    UiButton* setting = Canvas::current().findButton("settingBtn");
+    ASSERT_NE(setting, nullptr);
+    const Rect at = setting->getComponent<UiRect>()->screenRect();
+    for (const char* other : {"upgradeBtn", "characterBtn", "restartBtn"}) {
+        const Rect r = Canvas::current().findButton(other)->getComponent<UiRect>()->screenRect();
+        EXPECT_FALSE(r.contains(at.center()) || at.contains(r.center())) << "clear of " << other;
+    }
+
+    // A finger's tap in its middle, not a press by name: nothing on the panel covers it.
+    runtime->input.inject({PointerEvent::Kind::Press, at.center()});
+    runtime->input.inject({PointerEvent::Kind::Release, at.center()});
+    frames(20);
+    EXPECT_EQ(panels(), (nlohmann::json{"gameOverUI", "settingUI"}));
+    const Vec2 restartAt = Canvas::current().findButton("restartBtn")->getComponent<UiRect>()->screenRect().center();
+    runtime->input.inject({PointerEvent::Kind::Press, restartAt});
+    runtime->input.inject({PointerEvent::Kind::Release, restartAt});
+    frames(40);
+    EXPECT_EQ(game().GetGameState(), GameState::GameOver) << "the page takes every tap while it is open";
+    press("soundOnBtn");
+    EXPECT_EQ(runtime->store.getInt("MutePreference"), 1);
+    Log::Capture log;
+    press("rateAppBtn");
+    EXPECT_TRUE(log.contains("not opening https://play.google.com/store/apps/details?id=com.numberfall.game"));
+
+    press("backBtn");
+    frames(30);
+    EXPECT_EQ(panels(), nlohmann::json{"gameOverUI"});
+    press("restartBtn");
+    frames(40);
+    EXPECT_EQ(game().GetGameState(), GameState::Playing);
+    EXPECT_TRUE(runtime->store.getInt("MutePreference") == 1 && SoundManager::Instance->IsMuted())
+        << "the choice holds into the next game";
 }
 
 TEST_F(MainScreenTest, ShareRateAndSocialReachTheirServices) {

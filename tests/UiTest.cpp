@@ -180,6 +180,16 @@ TEST_F(UiScene, APressSelectsTheButtonShowsItPressedAndItClicksOnRelease) {
     EXPECT_EQ(canvas().selected(), &play.gameObject()) << "the selection stays until the next press";
 }
 
+TEST_F(UiScene, ThreeClicksThatArriveInOneFrameClickThreeTimes) {
+    button("draw", {540, 400});
+    for (int i = 0; i < 3; ++i) {
+        runtime->input.inject({PointerEvent::Kind::Press, {540, 400}});
+        runtime->input.inject({PointerEvent::Kind::Release, {540, 400}});
+    }
+    frames(6);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"draw", "draw", "draw"}));
+}
+
 TEST_F(UiScene, APressOutsideEveryElementClearsTheSelectionAndBelongsToTheWorld) {
     UiButton& play = button("play", {540, 400});
     tap({540, 400});

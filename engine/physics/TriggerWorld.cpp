@@ -77,18 +77,10 @@ struct TriggerWorld::PairFinder {
 TriggerWorld::TriggerWorld() { std::fill(std::begin(interacts_), std::end(interacts_), kAllLayers); }
 
 ProxyId TriggerWorld::create(const ProxyDef& def) {
-    std::uint32_t slot;
-    if (free_.empty()) {
-        slot = std::uint32_t(proxies_.size());
-        proxies_.emplace_back();
-        hot_.emplace_back();
-    } else {
-        slot = free_.back();
-        free_.pop_back();
-    }
+    const auto [slot, generation] = proxies_.acquire();
+    if (slot == hot_.size()) hot_.emplace_back();
     Proxy& p = proxies_[slot];
     Hot& h = hot_[slot];
-    p.alive = true;
     p.user = def.user;
     p.position = {};
     p.motion = {};
@@ -104,16 +96,14 @@ ProxyId TriggerWorld::create(const ProxyDef& def) {
         warnLayer("create", def.layer, "layer 0 is used instead");
     applyShape(slot, def.shape);
     refresh(slot, {});
-    return {slot, p.generation};
+    return {slot, generation};
 }
 
 void TriggerWorld::destroy(ProxyId id) {
     std::uint32_t slot = live(id, "destroy");
     if (slot == kNoSlot) return;
     leaveTree(slot);
-    proxies_[slot].alive = false;
-    ++proxies_[slot].generation;
-    free_.push_back(slot);
+    proxies_.release(slot);
 }
 
 void TriggerWorld::setPose(ProxyId id, Vec2 position, float angleDegrees, Vec2 scale) {
@@ -312,10 +302,7 @@ std::optional<Bounds> TriggerWorld::bounds(ProxyId id) const {
 }
 
 std::uint32_t TriggerWorld::live(ProxyId id, std::string_view operation) const {
-    if (id.index < proxies_.size()) {
-        const Proxy& p = proxies_[id.index];
-        if (p.alive && p.generation == id.generation) return id.index;
-    }
+    if (proxies_.live(id.index, id.generation)) return id.index;
     Log::warn("trigger proxy is destroyed or was never made, ignored in " + std::string(operation));
     return kNoSlot;
 }

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/SlotTable.h"
 #include "engine/Vec2.h"
 #include "engine/physics/PairMap.h"
 #include "engine/physics/ProxyShape.h"
@@ -110,10 +111,8 @@ private:
         bool queued = false;          // waiting for step() to look for its new pairs
     };
     struct Proxy {
-        std::uint32_t generation = 1;
         std::int32_t tree = b2_nullNode;  // in the tree of its layer
         bool enabled = false;
-        bool alive = false;
         Vec2 position;
         float angle = 0;
         Vec2 scale{1, 1};
@@ -152,9 +151,8 @@ private:
     b2DynamicTree trees_[kLayerCount];
     int layerSize_[kLayerCount] = {};
     std::uint32_t populated_ = 0;  // layers with at least one proxy in their tree
-    std::vector<Proxy> proxies_;
+    SlotTable<Proxy> proxies_;
     std::vector<Hot> hot_;  // by slot, like proxies_
-    std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> queue_;
     std::vector<Contact> contacts_;
     PairMap pairs_;

@@ -23,6 +23,8 @@ public:
     void setFace(FontFace face) { text_.setFace(face); }
     TextAlign align() const { return text_.align(); }
     void setAlign(TextAlign align) { text_.setAlign(align); }
+    // How wide the text is drawn at its size, in reference pixels before the rectangle's scale.
+    float textWidth() const { return text_.box(size_).width; }
     // Textures made so far (plain numbers need none).
     int rebuilds() const { return text_.rebuilds(); }
 

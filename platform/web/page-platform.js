@@ -102,6 +102,9 @@
   Module.preRun = [].concat(Module.preRun || []);
   Module.preRun.push(function () {
     ENV.NUMBERFALL_ASSETS = '/assets';
+    // SDL's software renderer reaches the canvas one pixel per CSS pixel; on a denser screen the picture is
+    // drawn through WebGL instead, at the screen's own pixels, so that it stays sharp.
+    if (window.devicePixelRatio > 1 && !('SDL_RENDER_DRIVER' in ENV)) ENV.SDL_RENDER_DRIVER = 'opengles2';
     FS.mkdir(saveDir);
     if (typeof indexedDB === 'undefined') { memoryOnly('this browser has no IndexedDB'); return; }
     try {

@@ -112,7 +112,6 @@ async function firstGame(browser) {
     return page.evaluate(function () { return window.frameLog.first; });
   }, 10);
   check('the first frame shows within 3 s', first < 3000, Math.round(first) + ' ms');
-  await page.screenshot({path: path.join(artefacts, 'menu.png')});
 
   await waitFor('20 s of autoplay', function () { return dumpIn(log, '/tmp/played.json'); }, 90);
   const played = dumpIn(log, '/tmp/played.json');
@@ -157,6 +156,27 @@ async function progressAtStart(page, name) {
   return {log: log, done: waitFor(name, function () { return dumpIn(log, '/tmp/start.json'); }, 30)};
 }
 
+// The colour of the top-left pixel of a PNG, decoded by the browser itself.
+async function pixelOf(browser, png) {
+  const page = await browser.newPage();
+  const rgb = await page.evaluate(function (data) {
+    return new Promise(function (resolve) {
+      const image = new Image();
+      image.onload = function () {
+        const c = document.createElement('canvas');
+        c.width = image.width;
+        c.height = image.height;
+        const g = c.getContext('2d');
+        g.drawImage(image, 0, 0);
+        resolve(Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3)));
+      };
+      image.src = 'data:image/png;base64,' + data;
+    });
+  }, Buffer.from(png).toString('base64'));
+  await page.close();
+  return rgb;
+}
+
 async function touchAndMouse(browser) {
   // The "+ Weapon" button: two draws by touch, one by mouse, on a sharp screen.
   const {page, log} = await open(browser, '?seed=3&script=idle', null, sharpPhone);
@@ -167,14 +187,22 @@ async function touchAndMouse(browser) {
     const c = document.getElementById('canvas');
     return [c.width, c.height, innerWidth, innerHeight];
   });
+  // The picture reaches the far corner of the letterbox, not just the first third of the canvas.
+  const corner = onPage(1060, 1900);
+  const shot = await page.screenshot({clip: {x: corner.x, y: corner.y, width: 1, height: 1}});
+  const rgb = await pixelOf(browser, shot);
   check('the canvas fills the screen at the device pixel ratio',
-        canvas[0] === canvas[2] * 3 && canvas[1] === canvas[3] * 3 && canvas[2] === phone.width, canvas.join(' '));
+        canvas[0] === canvas[2] * 3 && canvas[1] === canvas[3] * 3 && canvas[2] === phone.width &&
+        rgb[0] + rgb[1] + rgb[2] > 30, canvas.join(' ') + ', corner ' + rgb.join(' '));
+  await page.screenshot({path: path.join(artefacts, 'menu.png')});
   const button = onPage(540, 1480);  // anchored 440 above the bottom edge
   await page.touchscreen.tap(button.x, button.y);
   await new Promise(function (r) { setTimeout(r, 300); });
   await page.touchscreen.tap(button.x, button.y);
   await new Promise(function (r) { setTimeout(r, 300); });
   await page.mouse.click(button.x, button.y);
+  await new Promise(function (r) { setTimeout(r, 300); });
+  await page.screenshot({path: path.join(artefacts, 'menu-with-weapons.png')});
   await waitFor('the end of the idle script', function () { return finished(log); }, 30);
   const state = dumpIn(log, '/tmp/idle.json');
   const full = state ? state.board.filter(function (c) { return c.state === 'Full'; }).length : -1;

@@ -21,6 +21,7 @@ constexpr int kChunkSize = 1024;  // about 23 ms of latency: a hit still sounds 
 // (a 46 ms wait at every exit was most of a headless run's start-to-finish time).
 constexpr int kHeadlessChunkSize = 256;
 constexpr int kChannels = 32;     // bursts of explosions overlap; beyond this they are dropped
+static_assert(kChannels <= 32, "the hold keeps one bit per channel");
 constexpr int kMusicChannel = 0;
 constexpr int kEffectsGroup = 1;  // every channel but the music's
 
@@ -114,9 +115,32 @@ void Audio::setMuted(bool muted) {
     if (open_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
+void Audio::setHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (!open_) return;
+    if (held) {
+        heldChannels_ = 0;
+        for (int channel = 0; channel < kChannels; ++channel) {
+            if (!Mix_Playing(channel) || Mix_Paused(channel)) continue;
+            Mix_Pause(channel);
+            heldChannels_ |= std::uint32_t(1) << channel;
+        }
+        return;
+    }
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (heldChannels_ & (std::uint32_t(1) << channel)) Mix_Resume(channel);
+    heldChannels_ = 0;
+}
+
+bool Audio::channelPaused(int channel) const {
+    return open_ && channel >= 0 && channel < kChannels && Mix_Playing(channel) && Mix_Paused(channel);
+}
+
 std::uint32_t Audio::playMusic(const AudioClip& clip, float volume, bool loop) {
     ++musicTicket_;
     if (!open_) return musicTicket_;
+    heldChannels_ &= ~(std::uint32_t(1) << kMusicChannel);  // new music is not the music that was held
     Mix_HaltChannel(kMusicChannel);
     if (clip.data_ && clip.data_->chunk) {
         Mix_Volume(kMusicChannel, mixVolume(volume));
@@ -125,16 +149,26 @@ std::uint32_t Audio::playMusic(const AudioClip& clip, float volume, bool loop) {
     return musicTicket_;
 }
 
+// Paused by whoever owns the music, it stays paused when the hold lets go; resumed during the hold, it goes
+// on when the hold lets go.
 void Audio::pauseMusic() {
-    if (open_) Mix_Pause(kMusicChannel);
+    if (!open_) return;
+    heldChannels_ &= ~(std::uint32_t(1) << kMusicChannel);
+    Mix_Pause(kMusicChannel);
 }
 
 void Audio::resumeMusic() {
-    if (open_) Mix_Resume(kMusicChannel);
+    if (!open_) return;
+    if (held_ && Mix_Playing(kMusicChannel) && Mix_Paused(kMusicChannel))
+        heldChannels_ |= std::uint32_t(1) << kMusicChannel;
+    else
+        Mix_Resume(kMusicChannel);
 }
 
 void Audio::stopMusic() {
-    if (open_) Mix_HaltChannel(kMusicChannel);
+    if (!open_) return;
+    heldChannels_ &= ~(std::uint32_t(1) << kMusicChannel);
+    Mix_HaltChannel(kMusicChannel);
 }
 
 bool Audio::musicPlaying() const { return open_ && Mix_Playing(kMusicChannel) && !Mix_Paused(kMusicChannel); }

@@ -30,6 +30,12 @@ public:
     // Plays at volume (0..1 of full) on a free channel; when every channel is busy the sound is dropped.
     void playOneShot(const AudioClip& clip, float volume);
 
+    // Held, the sounds playing (the music included) stand where they are and go on from there when let go;
+    // sounds asked for while held play at once, and what was paused before stays paused. Mute is apart.
+    void setHeld(bool held);
+    bool held() const { return held_; }
+    bool channelPaused(int channel) const;  // false without a device or when nothing plays on it
+
     // Silences everything, the music included, while the game goes on asking for sounds.
     void setMuted(bool muted);
     bool muted() const { return muted_; }
@@ -63,8 +69,10 @@ private:
     std::uint64_t oneShots_ = 0;
     std::uint32_t musicTicket_ = 0;
     int bytesPerSecond_ = 0;
+    std::uint32_t heldChannels_ = 0;  // one bit per channel the hold paused
     bool open_ = false;
     bool muted_ = false;
+    bool held_ = false;
 };
 
 }  // namespace nf

@@ -117,8 +117,9 @@ void Runtime::runFrame() {
     }
     world.runGUI();
 
-    // 8. End of frame: screen captures of what was drawn, the picture shown, deferred destroys, a pending
-    //    scene load.
+    // 8. End of frame: the sounds playing held or let go with the pause, screen captures of what was drawn,
+    //    the picture shown, deferred destroys, a pending scene load.
+    audio.setHeld(clock.paused);
     screenCapture.endFrame(renderer);
     renderer.endFrame();
     world.endFrame();

@@ -57,8 +57,8 @@ nf::LocalMoment DailyRewardManager::NextRewardTime() const {
         case StoredMoment::Kind::Unreadable:
             if (warnedText_ != text) {
                 warnedText_ = text;
-                nf::Log::warn("daily reward: the stored moment \"" + std::string(text) +
-                              "\" is not a moment; the reward is due now");
+                nf::Log::warn("daily reward: the stored moment " + nf::Log::quoted(text) +
+                              " is not a moment; the reward is due now");
             }
             return clock.localNow();
         case StoredMoment::Kind::None: break;

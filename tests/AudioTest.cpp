@@ -1,6 +1,8 @@
 // The mixer on the dummy device: volumes heard per channel, the game-wide mute, missing files, clip lengths,
-// the music stream and who owns it; and the same calls with no device at all.
+// the music stream and who owns it, the hold while paused; and the same calls with no device at all.
 #include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <iterator>
@@ -135,6 +137,52 @@ TEST_F(AudioMixer, MusicStreamPlaysPausesResumesAndStops) {
     audio->stopMusic();
     EXPECT_FALSE(audio->musicPlaying());
     EXPECT_FALSE(audio->musicPaused());
+}
+
+TEST_F(AudioMixer, AHoldPausesWhatPlaysAndLetsGoOfOnlyThat) {
+    const AudioClip longClip = audio->clip("gameOver");
+    audio->playMusic(audio->clip("tick"), 1, true);
+    audio->playOneShot(longClip, 1);
+    const int effect = audio->lastOneShot().channel;
+    audio->playOneShot(longClip, 1);
+    const int pausedBefore = audio->lastOneShot().channel;
+    ASSERT_GE(effect, 0);
+    ASSERT_GE(pausedBefore, 0);
+    Mix_Pause(pausedBefore);
+
+    audio->setHeld(true);
+    EXPECT_TRUE(audio->musicPaused());
+    EXPECT_TRUE(audio->channelPaused(effect));
+    audio->playOneShot(longClip, 1);
+    const int duringHold = audio->lastOneShot().channel;
+    ASSERT_GE(duringHold, 0);
+    EXPECT_FALSE(audio->channelPaused(duringHold)) << "a sound asked for while held plays (a button's click)";
+
+    audio->setHeld(false);
+    EXPECT_TRUE(audio->musicPlaying());
+    EXPECT_FALSE(audio->channelPaused(effect));
+    EXPECT_TRUE(audio->channelPaused(pausedBefore)) << "paused before the hold, it stays paused";
+    EXPECT_FALSE(audio->muted());
+}
+
+TEST_F(AudioMixer, MusicPausedOrResumedByItsOwnerDuringAHoldKeepsThatWhenTheHoldEnds) {
+    audio->playMusic(audio->clip("tick"), 1, true);
+    audio->setHeld(true);
+    audio->pauseMusic();  // an ad takes over while held
+    audio->setHeld(false);
+    EXPECT_TRUE(audio->musicPaused()) << "the owner paused it";
+
+    audio->setHeld(true);
+    audio->resumeMusic();
+    EXPECT_TRUE(audio->musicPaused()) << "resumed while held, it waits for the hold to end";
+    audio->setHeld(false);
+    EXPECT_TRUE(audio->musicPlaying());
+
+    audio->setMuted(true);
+    audio->setHeld(true);
+    audio->setHeld(false);
+    EXPECT_TRUE(audio->muted()) << "the hold leaves the mute alone";
+    EXPECT_TRUE(audio->musicPlaying());
 }
 
 TEST_F(AudioMixer, TheStreamBelongsToTheSourceThatPlayedLast) {

@@ -177,6 +177,15 @@ TEST_F(DailyRewardTest, AnUnreadableMomentIsDueNowWithOneWarningAndTheNextCollec
     }
 }
 
+TEST_F(DailyRewardTest, AnUnreadableMomentIsWarnedAboutOnOneLineWithItsControlCharactersEscaped) {
+    store().setString(key, "next\nday\tsoon");
+    nf::Log::Capture log;
+    EXPECT_TRUE(daily->CanRewardNow());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0],
+              "daily reward: the stored moment \"next\\nday\\tsoon\" is not a moment; the reward is due now");
+}
+
 TEST_F(DailyRewardTest, TheDrawIncludesBothEndsAndIsCutDownToMultiplesOfFive) {
     struct Case {
         int min, max;

@@ -59,9 +59,13 @@ TEST_F(Package, HelpAndVersionPrintAndExitZeroWhateverElseIsOnTheLine) {
 
 TEST_F(Package, TheInstalledProgramRunsFromItsPrefixOnItsInstalledAssets) {
     const auto prefix = dir / "prefix";
-    Outcome install = run(std::string(NUMBERFALL_CMAKE) + " --install " + NUMBERFALL_BUILD_FOLDER + " --prefix " +
-                          prefix.string(),
-                      dir);
+    // Appended piece by piece: GCC 12 at -O2 takes the chain of temporaries for an out-of-bounds copy.
+    std::string command = NUMBERFALL_CMAKE;
+    command += " --install ";
+    command += NUMBERFALL_BUILD_FOLDER;
+    command += " --prefix ";
+    command += prefix.string();
+    Outcome install = run(command, dir);
     ASSERT_EQ(install.status, 0) << install.out;
     const std::string id = NUMBERFALL_APP_ID;
     const auto desktop = prefix / "share/applications" / (id + ".desktop");

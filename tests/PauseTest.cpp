@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
 #include <vector>
 
 #include "app/StateDump.h"
+#include "engine/Log.h"
+#include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
@@ -215,6 +219,25 @@ TEST_F(PauseTest, APauseHoldsGameTimeRoutinesAndDelayedCallsWhileRealTimeRoutine
     EXPECT_EQ(c.realSteps, held.realSteps + 8);
 }
 
+TEST_F(PauseTest, ThePauseHoldsTheSoundsPlayingAndResumeLetsThemGoOn) {
+    startGame();
+    frames(10);
+    Audio& audio = runtime->audio;
+    audio.playMusic(audio.clip("tick"), 1, true);
+    audio.playOneShot(audio.clip("gameOver"), 1);
+    const int effect = audio.lastOneShot().channel;
+    ASSERT_GE(effect, 0);
+    ASSERT_EQ(test::playScript(*runtime, "key P\n"), "");
+    EXPECT_TRUE(audio.musicPaused());
+    EXPECT_TRUE(audio.channelPaused(effect));
+    frames(30);
+    EXPECT_TRUE(audio.channelPaused(effect)) << "held for as long as the pause lasts";
+    ASSERT_EQ(test::playScript(*runtime, "press resumeBtn\n"), "");
+    EXPECT_TRUE(audio.musicPlaying());
+    EXPECT_FALSE(audio.channelPaused(effect));
+    EXPECT_TRUE(Mix_Playing(effect)) << "the effect goes on from where it stood";
+}
+
 class LeavingTest : public PauseTest {
 protected:
     void adjust(RuntimeOptions& o) override { o.gamepads = true; }  // so that the runtime polls SDL's events
@@ -255,6 +278,42 @@ TEST_F(LeavingTest, LosingFocusMinimisingOrGoingToTheBackgroundPausesAndNothingR
         EXPECT_TRUE(Time::paused());
         ASSERT_EQ(test::playScript(*runtime, "press resumeBtn\n"), "");
         EXPECT_FALSE(Time::paused());
+    }
+}
+
+// A write another process held up is still only in memory; leaving must put it in the file, where anything
+// reading the save after the game is gone (or killed) finds it.
+TEST_F(LeavingTest, LeavingWritesWhatTheFileStillLackedBeforeTheGameEnds) {
+    const struct {
+        const char* name;
+        Uint32 type;
+        Uint8 windowEvent;
+    } cases[] = {
+        {"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+        {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+        {"background", SDL_APP_WILLENTERBACKGROUND, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartRuntime();
+        frames(2);
+        const auto folder = runtime->options().saveFolder;
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((folder / "prefs.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            Log::Capture log;
+            runtime->store.setInt("leftWithThis", 42);
+        }
+        EXPECT_FALSE(runtime->store.written()) << "the other process's lock held the write up";
+        ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        EXPECT_EQ(Store(folder).getInt("leftWithThis", -1), -1);
+
+        push(c.type, c.windowEvent);
+        frames(1);
+        EXPECT_TRUE(runtime->store.written());
+        EXPECT_EQ(Store(folder).getInt("leftWithThis", -1), 42);
     }
 }
 

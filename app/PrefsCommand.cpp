@@ -74,7 +74,7 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     for (const Verb& v : verbs)
         if (v.name == verb) known = &v;
     if (!known) {
-        err << "prefs: unknown command \"" << verb << "\"\n" << usage;
+        err << "prefs: unknown command " << Log::quoted(verb) << "\n" << usage;
         return 2;
     }
     if (args.size() - at != known->operands) {
@@ -95,7 +95,7 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     std::optional<std::int32_t> number;
     if (verb == "set-int" && !(number = parseInt32(args[at + 1]))) {
-        err << "prefs: \"" << args[at + 1] << "\" is not a 32-bit integer\n";
+        err << "prefs: " << Log::quoted(args[at + 1]) << " is not a 32-bit integer\n";
         return 2;
     }
 

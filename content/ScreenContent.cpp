@@ -15,6 +15,7 @@
 #include "engine/ui/UiRect.h"
 #include "screens/HideWhilePlaying.h"
 #include "screens/RewardedCoinsController.h"
+#include "screens/SelectedCharacterPicture.h"
 #include "engine/ui/UiShortcut.h"
 #include "screens/PauseController.h"
 #include "screens/UIManager.h"
@@ -214,6 +215,7 @@ void shopBar(World& world, UIManager& ui, const Bind& bind) {
                                  Color::white, bind(c.handler));
         GameObject& icon = element(world, std::string(c.name) + " icon", &b.gameObject(), centre, {0, 6}, {112, 112});
         backdrop(icon, c.art, Color::white);
+        if (c.handler == &UIManager::CharacterBtn) icon.addComponent<SelectedCharacterPicture>();
     }
 }
 

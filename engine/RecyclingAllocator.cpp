@@ -8,6 +8,8 @@ namespace {
 // Coroutine frames of the game are a few hundred bytes; bigger ones go straight to the system.
 constexpr std::size_t granule = 64;
 constexpr std::size_t classCount = 32;  // up to 2 KiB
+// Frames are taken from the system this many at a time; they are never given back, only recycled.
+constexpr std::size_t blocksPerRun = 256;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -30,8 +32,17 @@ void* RecyclingAllocator::allocate(std::size_t size) {
         g_free[c] = b->next;
         return b;
     }
+    // An empty class takes a run of blocks at once: a burst of routines (a volley's bullets, say) then
+    // finds its frames ready instead of asking the system for each during play.
     ++g_systemAllocations;
-    return ::operator new((c + 1) * granule);
+    const std::size_t blockSize = (c + 1) * granule;
+    auto* run = static_cast<unsigned char*>(::operator new(blockSize * blocksPerRun));
+    for (std::size_t i = blocksPerRun - 1; i > 0; --i) {
+        auto* b = reinterpret_cast<FreeBlock*>(run + i * blockSize);
+        b->next = g_free[c];
+        g_free[c] = b;
+    }
+    return run;
 }
 
 void RecyclingAllocator::release(void* block, std::size_t size) noexcept {

@@ -1,5 +1,6 @@
 #include "engine/RoutineScheduler.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -23,6 +24,20 @@ RoutineAwaiter seconds(float gameSeconds) {
 }
 RoutineAwaiter realSeconds(float seconds) {
     return {{RoutineWait::Kind::RealTime, (g_clock ? g_clock->realTime : 0) + seconds}};
+}
+
+// Room for a crowded game's routines (every bullet and effect runs one), so that play does not grow these
+// lists mid-frame; more still fit, the lists grow together.
+constexpr std::size_t routinesAtOnce = 1024;
+
+RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) { reserveQueues(); }
+
+// A routine has at most one entry waiting, besides a stale one left by a stopped routine whose slot was
+// taken again: twice the slots. Beyond the room reserved at first, the lists double together.
+void RoutineScheduler::reserveQueues() {
+    const std::size_t entries = 2 * std::max<std::size_t>(routinesAtOnce, slots_.size());
+    if (queue_.capacity() >= entries) return;
+    for (auto* list : {&queue_, &incoming_, &kept_}) list->reserve(2 * entries);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -50,6 +65,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
         return {};
     }
     const auto [index, generation] = slots_.acquire();
+    if (index >= slots_.size() - 1) reserveQueues();
     Slot& s = slots_[index];
     s.coroutine = h;
     s.owner = &owner;

@@ -21,7 +21,7 @@ class Component;
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
+    explicit RoutineScheduler(const Clock& clock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -65,6 +65,7 @@ private:
     void enqueue(std::uint32_t index);
     void unlinkFromOwner(Slot& s, std::uint32_t index);
     void runDelayedCalls();
+    void reserveQueues();
 
     const Clock& clock_;
     SlotTable<Slot> slots_;

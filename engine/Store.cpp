@@ -75,11 +75,11 @@ void Store::replaceDamagedFile(const std::string& why) {
         return;
     }
     file_->setLockWait(lockWait_);
-    unsaved_.clear();
-    for (const auto& entry : entries_) unsaved_.insert(entry.first);
+    clearUnsaved();
+    for (const auto& entry : entries_) markUnsaved(entry.first);
     unsavedDeleteAll_ = false;
     const bool kept = file_->commit(entries_, unsaved_, false).trouble == StoreFile::Trouble::None;
-    if (kept) unsaved_.clear();
+    if (kept) clearUnsaved();
     Log::warn("store: " + file + " was damaged (" + why + "); moved it to " + aside.string() + " and " +
               (kept ? "kept the " + std::to_string(entries_.size()) + " value(s) that could still be read"
                     : "could not write the values still read from it; they are kept in memory"));
@@ -139,7 +139,7 @@ bool Store::put(std::string_view key, Value value) {
         if (it->second == value) return false;
         it->second = std::move(value);
     }
-    unsaved_.insert(it->first);
+    markUnsaved(it->first);
     return true;
 }
 
@@ -167,7 +167,7 @@ bool Store::setMany(std::span<const std::pair<std::string_view, Value>> changes)
 bool Store::deleteKey(std::string_view key) {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return false;
-    unsaved_.insert(it->first);
+    markUnsaved(it->first);
     entries_.erase(it);
     writeUnsaved();
     return true;
@@ -175,7 +175,7 @@ bool Store::deleteKey(std::string_view key) {
 
 void Store::deleteAll() {
     entries_.clear();
-    unsaved_.clear();
+    clearUnsaved();
     unsavedDeleteAll_ = true;
     writeUnsaved();
 }
@@ -191,6 +191,23 @@ bool Store::reopen(bool now) {
     if (!file_) return false;
     Log::info("store: " + fileIn(folder_).string() + " can be written again; writing this session's changes");
     return true;
+}
+
+// Every hit of a game writes the score: the key's node is recycled, so a write takes nothing from the heap.
+void Store::markUnsaved(const std::string& key) {
+    if (unsaved_.contains(key)) return;
+    if (spareKeys_.empty()) {
+        unsaved_.insert(key);
+        return;
+    }
+    auto node = std::move(spareKeys_.back());
+    spareKeys_.pop_back();
+    node.value() = key;
+    unsaved_.insert(std::move(node));
+}
+
+void Store::clearUnsaved() {
+    while (!unsaved_.empty()) spareKeys_.push_back(unsaved_.extract(unsaved_.begin()));
 }
 
 bool Store::writeUnsaved(bool retryNow) {
@@ -210,7 +227,7 @@ bool Store::writeUnsaved(bool retryNow) {
     }
     if (reportedBehind_) Log::info("store: " + fileIn(folder_).string() + " caught up with the changes it had missed");
     reportedBehind_ = false;
-    unsaved_.clear();
+    clearUnsaved();
     unsavedDeleteAll_ = false;
     return true;
 }

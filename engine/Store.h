@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/StoreFile.h"
 
@@ -78,6 +79,8 @@ private:
     // A damaged file: moved aside, and memory (what could be read, and any changes since) into a fresh one.
     void replaceDamagedFile(const std::string& why);
     bool reopen(bool now);
+    void markUnsaved(const std::string& key);
+    void clearUnsaved();
 
     std::filesystem::path folder_;
     std::chrono::milliseconds lockWait_;
@@ -86,6 +89,7 @@ private:
     // Keys changed in memory that the file lacks (absent from entries_: deleted). Catching up writes only
     // these, so keys another process committed meanwhile survive.
     std::set<std::string, std::less<>> unsaved_;
+    std::vector<std::set<std::string, std::less<>>::node_type> spareKeys_;
     bool unsavedDeleteAll_ = false;
     bool reportedBehind_ = false;  // one log line per stretch of refused writes
     // Whether memory started from the file's values; only then may this session's changes go to the file

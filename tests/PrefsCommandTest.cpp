@@ -159,6 +159,8 @@ TEST_F(PrefsCommandTest, BadInputIsRefusedWithStatusTwoAndWritesNothing) {
         {{"set-int", "k", "+5"}, true, "not a 32-bit integer"},
         {{"set-int", "k", "5.0"}, true, "not a 32-bit integer"},
         {{"set-int", "k", "0x10"}, true, "not a 32-bit integer"},
+        {{"set-int", "k", "5\n"}, true, "prefs: \"5\\n\" is not a 32-bit integer\n"},
+        {{"li\rst"}, true, "prefs: unknown command \"li\\rst\"\n"},
         {{"set-int", "", "5"}, true, "key is empty"},
         {{"set-string", std::string(1025, 'k'), "v"}, true, "longer than 1024"},
         {{"set-int", "a\0b"s, "5"}, true, "NUL"},

@@ -20,6 +20,8 @@ public:
 
     // Art by path under the assets folder; a missing one draws as a placeholder.
     void setArt(std::string_view path);
+    // Art the renderer already holds (a sprite's, say), shared rather than looked up again.
+    void setArt(SvgArt& art) { art_ = &art; }
     SvgArt* art() const { return art_; }
 
     void draw(Renderer& renderer, const UiPlacement& placement) override;

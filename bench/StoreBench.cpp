@@ -14,13 +14,19 @@
 
 namespace {
 
-void StoreCommittedWrites(benchmark::State& state) {
+// A new, empty folder of its own under the system's temporary folder; empty when none could be made.
+std::filesystem::path freshFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "numberfall-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+void StoreCommittedWrites(benchmark::State& state) {
+    const std::filesystem::path folder = freshFolder();
+    if (folder.empty()) {
         state.SkipWithError("cannot make a temporary folder");
         return;
     }
-    const std::filesystem::path folder = pattern;
     std::int64_t writes = 0;
     std::chrono::steady_clock::duration spent{};
     {
@@ -44,12 +50,11 @@ BENCHMARK(StoreCommittedWrites)->UseRealTime();
 // A write while another process holds the file's write lock: it must give up at once (the key waits for the
 // next write), not stall the frame that made it.
 void StoreWriteUnderAForeignLock(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "numberfall-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    const std::filesystem::path folder = freshFolder();
+    if (folder.empty()) {
         state.SkipWithError("cannot make a temporary folder");
         return;
     }
-    const std::filesystem::path folder = pattern;
     std::int64_t writes = 0;
     std::chrono::steady_clock::duration longest{}, spent{};
     {

@@ -64,10 +64,7 @@ void buildCharacterScene(World& world) {
     GameObject& hint = element(world, "hint", nullptr, top, {0, -350}, {1000, 60});
     text(hint, "Drag the row to browse, tap the one in front to turn it", 34, quiet, nf::FontFace::Regular);
 
-    GameObject& coinIcon = element(world, "coin icon", nullptr, topLeft, {78, -78}, {84, 84});
-    backdrop(coinIcon, "sprites/ui_coin_icon.svg", nf::Color::white);
-    GameObject& coins = element(world, "totalCoinsTxt", nullptr, topLeft, {282, -78}, {300, 90});
-    scroller.totalCoinsTxt = &text(coins, "0", 60, gold, nf::FontFace::Bold, nf::TextAlign::Left);
+    scroller.totalCoinsTxt = &coinCounter(world, "totalCoinsTxt");
 
     GameObject& name = element(world, "characterNameTxt", nullptr, bottom, {0, 930}, {800, 100});
     scroller.characterNameTxt = &text(name, "", 72, nf::Color::white);

@@ -56,6 +56,13 @@ nf::UiLabel& text(GameObject& o, const std::string& shown, float size, Color col
     return l;
 }
 
+nf::UiLabel& coinCounter(World& world, const std::string& labelName) {
+    GameObject& coinIcon = element(world, "coin icon", nullptr, topLeft, {78, -78}, {84, 84});
+    backdrop(coinIcon, "sprites/ui_coin_icon.svg", Color::white);
+    GameObject& coins = element(world, labelName, nullptr, topLeft, {282, -78}, {300, 90});
+    return text(coins, "0", 60, gold, nf::FontFace::Bold, nf::TextAlign::Left);
+}
+
 void title(World& world, GameObject& o, const std::string& shown, float size, Color colour) {
     GameObject& shadow = stretched(world, o.name() + " shadow", &o);
     shadow.getComponent<nf::UiRect>()->setAnchoredPosition({size * 0.05f, -size * 0.06f});

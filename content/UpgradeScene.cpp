@@ -90,10 +90,7 @@ void buildUpgradeScene(World& world) {
     GameObject& heading = element(world, "title", nullptr, top, {0, -240}, {1000, 160});
     title(world, heading, "UPGRADES", 110, gold);
 
-    GameObject& coinIcon = element(world, "coin icon", nullptr, topLeft, {78, -78}, {84, 84});
-    backdrop(coinIcon, "sprites/ui_coin_icon.svg", nf::Color::white);
-    GameObject& coins = element(world, "coinTxt", nullptr, topLeft, {282, -78}, {300, 90});
-    controller.coinTxt = &text(coins, "0", 60, gold, nf::FontFace::Bold, nf::TextAlign::Left);
+    controller.coinTxt = &coinCounter(world, "coinTxt");
 
     const TrackLabels ss = card(world, {"SS", "SHOOTING SPEED", "sprites/ui_interval.svg", 1230},
                                 bound(ref, &UpgradeController::Upgrade_SS));

@@ -53,8 +53,8 @@ void GameSoakWithAutoplay(benchmark::State& state) {
         getrusage(RUSAGE_SELF, &usage);
         bench::report("soak autoplay full board median", ms[ms.size() / 2], "ms/frame");
         bench::report("soak autoplay full board p99", ms[ms.size() * 99 / 100], "ms/frame");
-        // Pools grow when the ramp puts more balls on screen than ever before, and every restart builds a
-        // new scene; all other frames allocate nothing.
+        // Counted at the C library's level. The frames that load a scene (a restart) and the second after it
+        // build the new scene; the others allocate nothing but the headless screen captures of a lost game.
         bench::report("soak autoplay heap allocations", allocations, "allocations/frame");
         bench::report("soak autoplay frames that allocated", 100.0 * allocatingFrames / measuredFrames, "% of frames");
         bench::report("soak autoplay peak memory", double(usage.ru_maxrss) / 1024.0, "MiB");

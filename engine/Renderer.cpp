@@ -71,6 +71,7 @@ SDL_Renderer* Renderer::sdlRenderer() {
 
 bool Renderer::beginFrame(bool captureWanted) {
     drawing_ = false;
+    textures_.age(++frame_);
     if (!window_ && !captureWanted && !alwaysDraw_) return false;
     SDL_Renderer* r = sdlRenderer();
     int w = 0, h = 0;
@@ -201,7 +202,7 @@ void Renderer::drawArt(SvgArt& art, const Rect& d, const DrawOptions& o) {
     // art, and so are steady colours (a ball's), which then blit as plain copies; a fading picture changes
     // its alpha every frame and is tinted by the direct blit as it goes.
     const bool bake = software_ && (!directBlits_ || o.rotation != 0 || o.flipX || o.flipY || channelByte(o.tint.a) == 255);
-    const Texture* raster = art.raster(r, width, framesDrawn_, bake ? &o.tint : nullptr);
+    const Texture* raster = art.raster(r, width, frame_, bake ? &o.tint : nullptr);
     if (!raster) {
         fillRect(d, Color::magenta, o.rotation, o.pivot);
         return;

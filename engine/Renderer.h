@@ -78,6 +78,8 @@ public:
 
     bool drawing() const { return drawing_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // Frames begun, drawn or not: the clock by which cached pictures age.
+    std::uint64_t frame() const { return frame_; }
     // Where the picture sits in the output, in output pixels.
     const Letterbox& letterbox() const { return letterbox_; }
     // The SDL renderer; headless, the off-screen picture and its software renderer are made on first need.
@@ -125,6 +127,7 @@ private:
     bool directBlits_ = true;
     bool drawing_ = false;
     std::uint64_t framesDrawn_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace nf

@@ -84,7 +84,9 @@ public:
     const Letterbox& letterbox() const { return letterbox_; }
     // The SDL renderer; headless, the off-screen picture and its software renderer are made on first need.
     SDL_Renderer* sdlRenderer();
-    // A copy of what this frame drew (RGB, picture only, no bars); nullptr if nothing was drawn.
+    // What this frame drew (RGB, picture only, no bars), to be freed by the caller; nullptr if nothing was
+    // drawn. It ends the frame's drawing: headless, the off-screen picture is packed into it where it lies,
+    // since nothing shows that picture afterwards and a copy would be 6 MB more at the busiest moment.
     SDL_Surface* readPicture();
 
     // The frame, called by the runtime: begin (returns whether this frame is drawn), UI passes, end.

@@ -9,6 +9,7 @@
 
 #include "engine/Color.h"
 #include "engine/FileBytes.h"
+#include "engine/Letterbox.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SvgRaster.h"
@@ -20,6 +21,12 @@ namespace {
 constexpr std::uint64_t keepUnusedFrames = 120;
 // Beyond this the picture would be larger than any screen we draw on.
 constexpr int largestRaster = 4096;
+
+// Art as wide as the picture is its backdrop, cut into bands to be rasterised at once (see SvgRaster.h).
+bool spansThePicture(SDL_Renderer* renderer, int width) {
+    int w = 0, h = 0;
+    return SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && width >= Letterbox::fit(w, h).width;
+}
 
 std::uint32_t packed(const Color& c) {
     return std::uint32_t(channelByte(c.r)) << 24 | std::uint32_t(channelByte(c.g)) << 16 |
@@ -54,7 +61,7 @@ SvgArt::SvgArt(const std::string& path) : path_(path) {
         bytes_ = std::move(bytes);
         return;
     }
-    SurfacePtr probe = rasteriseSvg(bytes, 0);
+    SurfacePtr probe = rasteriseSvg(bytes, 0, false);
     if (!probe || probe->w <= 0 || probe->h <= 0) {
         Log::warn("sprite art '" + path_ + "' is not a valid SVG (" + IMG_GetError() + "); drawing a placeholder");
         return;
@@ -81,7 +88,7 @@ const Texture* SvgArt::raster(SDL_Renderer* renderer, int width, std::uint64_t f
 
     Raster* base = find(width, untinted);
     if (!base || (bakedTint && !base->pixels)) {
-        SurfacePtr pixels = rasteriseSvg(bytes_, width);
+        SurfacePtr pixels = rasteriseSvg(bytes_, width, spansThePicture(renderer, width));
         if (!pixels && rasters_.empty()) {
             // It never drew: a placeholder from now on, logged once.
             Log::warn("sprite art '" + path_ + "' is not a valid SVG (" + IMG_GetError() + "); drawing a placeholder");

@@ -18,8 +18,8 @@ namespace nf {
 
 namespace {
 
-// Smaller art rasterises in a few milliseconds, and its sharp edges are not worth moving (see the header).
-constexpr long bandedFromPixels = 512 * 768;
+// Below this a picture rasterises in a few milliseconds, faster than threads start.
+constexpr long bandedFromPixels = 256 * 256;
 constexpr int fewestRowsPerBand = 48;
 constexpr int mostBands = 8;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -183,14 +183,10 @@ SurfacePtr rasteriseInBands(const std::vector<char>& bytes, int width) {
 
 }  // namespace
 
-SurfacePtr rasteriseSvgWhole(const std::vector<char>& bytes, int width) {
-    return rasteriseText(bytes.data(), bytes.size(), width);
-}
-
-SurfacePtr rasteriseSvg(const std::vector<char>& bytes, int width) {
-    if (threadsAvailable && width > 0)
+SurfacePtr rasteriseSvg(const std::vector<char>& bytes, int width, bool inBands) {
+    if (inBands && threadsAvailable && width > 0)
         if (SurfacePtr banded = rasteriseInBands(bytes, width)) return banded;
-    return rasteriseSvgWhole(bytes, width);
+    return rasteriseText(bytes.data(), bytes.size(), width);
 }
 
 std::optional<Vec2> declaredSvgSize(const std::vector<char>& bytes) {

@@ -81,8 +81,8 @@ TEST(SvgRaster, BandsJoinIntoThePictureRasterisedWhole) {
         {"sized in millimetres", bytesOf(dotsOnAGradient("width=\"80mm\" height=\"133mm\" viewBox=\"-50 100 300 500\"")), 800},
     };
     for (const Case& c : cases) {
-        SurfacePtr banded = rasteriseSvg(c.bytes, c.width);
-        SurfacePtr whole = rasteriseSvgWhole(c.bytes, c.width);
+        SurfacePtr banded = rasteriseSvg(c.bytes, c.width, true);
+        SurfacePtr whole = rasteriseSvg(c.bytes, c.width, false);
         ASSERT_TRUE(banded && whole) << c.name;
         ASSERT_EQ(banded->w, whole->w) << c.name;
         ASSERT_EQ(banded->h, whole->h) << c.name;

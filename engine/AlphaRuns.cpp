@@ -176,6 +176,10 @@ void blendFill(SDL_Surface& target, const SDL_Rect& area, std::uint32_t argb, co
     }
 }
 
+void blendPixels(const std::uint32_t* source, std::uint32_t* out, int count, std::uint32_t tint) {
+    blendRun(source, 1, out, count, tint);
+}
+
 void fillOpaque(SDL_Surface& target, const SDL_Rect& area, std::uint32_t argb) {
     for (int y = area.y; y < area.y + area.h; ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);

@@ -44,6 +44,8 @@ private:
 // One colour (straight-alpha ARGB) blended over a rectangle of such a target, inside clip, with the same
 // blend as blit().
 void blendFill(SDL_Surface& target, const SDL_Rect& area, std::uint32_t argb, const SDL_Rect& clip);
+// Pixels (straight-alpha ARGB) blended over as many of such a target's, with the same blend as blit().
+void blendPixels(const std::uint32_t* source, std::uint32_t* out, int count, std::uint32_t tint);
 // The colour's red, green and blue written over a rectangle of such a target, which it must lie inside.
 void fillOpaque(SDL_Surface& target, const SDL_Rect& area, std::uint32_t argb);
 

@@ -54,6 +54,14 @@ void DrawQueue::copy(const Texture& texture, const SDL_Rect& from, int x, int y,
     push({&texture, within({x, y, from.w, from.h}, clip_), from, x, y, tint, covers});
 }
 
+void DrawQueue::copy(const Texture& texture, const TurnedCopy& turned, std::uint32_t tint) {
+    const SDL_Rect visible = within(turned.bounds(), clip_);
+    if (visible.w <= 0 || visible.h <= 0) return;
+    texture.markQueued(batch_);
+    turned_.push_back(turned);
+    push({&texture, visible, {}, 0, 0, tint, false, int(turned_.size()) - 1});
+}
+
 void DrawQueue::fill(const SDL_Rect& area, std::uint32_t argb) {
     push({nullptr, within(area, clip_), {}, 0, 0, argb, argb >> 24 == 255});
 }
@@ -63,6 +71,7 @@ void DrawQueue::draw() {
     const int bands = (clip_.h + bandRows - 1) / bandRows;
     threads_.run(bands, &DrawQueue::drawBand, this);
     commands_.clear();
+    turned_.clear();
     batch_ = g_nextBatch++;
 }
 
@@ -78,7 +87,9 @@ void DrawQueue::drawBand(int band) const {
         const Command& c = commands_[i];
         const SDL_Rect part = within(c.visible, rows);
         if (part.w <= 0 || part.h <= 0) continue;
-        if (c.texture)
+        if (c.turned >= 0)
+            turned_[std::size_t(c.turned)].draw(*c.texture->blitPixels(), *target_, part, c.colour);
+        else if (c.texture)
             c.texture->blitRuns()->blit(*c.texture->blitPixels(), c.from, *target_, c.x, c.y, part, c.colour);
         else if (c.covers)
             fillOpaque(*target_, part, c.colour);

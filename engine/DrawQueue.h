@@ -6,6 +6,7 @@
 // - In a band, whatever lies under an opaque command covering all of the band's clip is not drawn at all
 //   (the clear under a full-screen backdrop).
 // - A queued texture must live until the queue is drawn; one that goes earlier draws the queue first.
+// - Turned copies are drawn as the renderer's own turned copies come out (see TurnedCopy).
 // - Once warm, queuing and drawing allocate nothing.
 #pragma once
 #include <SDL_rect.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/ParallelBands.h"
+#include "engine/TurnedCopy.h"
 
 struct SDL_Surface;
 
@@ -33,6 +35,8 @@ public:
     void target(SDL_Surface& target, const SDL_Rect& clip);
     // The part `from` of the texture's pixels with its top-left at (x, y), channels times the tint (ARGB).
     void copy(const Texture& texture, const SDL_Rect& from, int x, int y, std::uint32_t tint);
+    // A turned copy of the texture's pixels, channels times the tint (ARGB).
+    void copy(const Texture& texture, const TurnedCopy& turned, std::uint32_t tint);
     // One colour (ARGB) over the area: an opaque one replaces what is there, a translucent one blends.
     void fill(const SDL_Rect& area, std::uint32_t argb);
 
@@ -51,6 +55,7 @@ private:
         int x, y;
         std::uint32_t colour;  // a copy's tint, a fill's colour
         bool covers;           // writes every visible pixel opaquely, whatever lay under it
+        int turned = -1;       // a turned copy's place in turned_
     };
     static void drawBand(void* queue, int band);
     void drawBand(int band) const;
@@ -58,6 +63,7 @@ private:
 
     ParallelBands threads_;
     std::vector<Command> commands_;
+    std::vector<TurnedCopy> turned_;
     SDL_Surface* target_ = nullptr;
     SDL_Rect clip_{0, 0, 0, 0};
     std::uint64_t batch_;  // stamped on queued textures; unique among all queues' batches

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/AlphaRuns.h"
 #include "engine/DrawQueue.h"
@@ -11,6 +12,7 @@
 #include "engine/SvgArt.h"
 #include "engine/Text.h"
 #include "engine/Texture.h"
+#include "engine/TurnedCopy.h"
 #include "engine/Window.h"
 
 namespace nf {
@@ -148,7 +150,7 @@ void Renderer::copy(const Texture& texture, const Copy& c) {
     if (x1 < float(letterbox_.x) || y1 < float(letterbox_.y) || x0 > float(letterbox_.x + letterbox_.width) ||
         y0 > float(letterbox_.y + letterbox_.height))
         return;
-    if (c.angle == 0 && c.flip == SDL_FLIP_NONE && blit(texture, c)) return;
+    if (c.flip == SDL_FLIP_NONE && blit(texture, c)) return;
     SDL_Texture* t = texture.sdl();
     if (!t) return;
     drawQueued();
@@ -195,8 +197,13 @@ bool Renderer::blit(const Texture& texture, const Copy& c) {
         return false;
     DrawQueue* queue = directQueue();
     if (!queue) return false;
-    queue->copy(texture, c.source, to.x, to.y, argb(c.tint));
-    return true;
+    if (c.angle == 0) {
+        queue->copy(texture, c.source, to.x, to.y, argb(c.tint));
+        return true;
+    }
+    const std::optional<TurnedCopy> turned = TurnedCopy::make(c.source, to.x, to.y, c.angle, c.centre);
+    if (turned) queue->copy(texture, *turned, argb(c.tint));
+    return turned.has_value();
 }
 
 bool Renderer::fillDirectly(const SDL_FRect& area, const Color& color) {

@@ -106,7 +106,7 @@ private:
     };
     struct Copy;
     void copy(const Texture& texture, const Copy& c);
-    // A plain one-to-one copy queued for the software renderer's target; false if it is not one.
+    // A one-to-one copy, plain or turned, queued for the software renderer's target; false if it is not one.
     bool blit(const Texture& texture, const Copy& c);
     // An unturned fill queued for the software renderer's target; false if it cannot be.
     bool fillDirectly(const SDL_FRect& area, const Color& color);

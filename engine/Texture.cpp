@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/AlphaRuns.h"
+#include "engine/DrawQueue.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 
@@ -58,6 +59,7 @@ SDL_Texture* Texture::sdl() const {
 }
 
 Texture::~Texture() {
+    if (queuedBatch_) DrawQueue::textureGoing(*this);
     if (texture_) SDL_DestroyTexture(texture_);
 }
 

@@ -40,6 +40,10 @@ public:
     // The software renderer's blit source: ARGB8888 pixels and their runs; nullptr elsewhere.
     const SDL_Surface* blitPixels() const { return pixels_.get(); }
     const AlphaRuns* blitRuns() const { return runs_.get(); }
+    // The software drawing queue's batch that last copied from it (0: none), so that it is drawn before
+    // the texture goes.
+    void markQueued(std::uint64_t batch) const { queuedBatch_ = batch; }
+    std::uint64_t queuedBatch() const { return queuedBatch_; }
 
 private:
     Texture(SDL_Renderer* renderer, SDL_Texture* texture, SurfacePtr pixels, std::uint32_t format);
@@ -49,6 +53,7 @@ private:
     SurfacePtr pixels_;
     std::unique_ptr<AlphaRuns> runs_;
     std::uint32_t format_;  // the pixel order the picture came in
+    mutable std::uint64_t queuedBatch_ = 0;
     int width_ = 0;
     int height_ = 0;
 };

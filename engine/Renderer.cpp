@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/AlphaRuns.h"
+#include "engine/DrawQueue.h"
 #include "engine/Log.h"
 #include "engine/SvgArt.h"
 #include "engine/Text.h"
 #include "engine/Texture.h"
+#include "engine/TurnedCopy.h"
 #include "engine/Window.h"
 
 namespace nf {
@@ -100,17 +103,36 @@ bool Renderer::beginFrame(bool captureWanted) {
     if (letterbox_.width <= 0 || letterbox_.height <= 0) return false;  // a minimised window
 
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     const SDL_Rect picture{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
+    directTarget_ = software_ && directBlits_ ? blitTarget() : nullptr;
+    if (directTarget_ && (!AlphaRuns::drawsOnto(*directTarget_) || SDL_MUSTLOCK(directTarget_))) directTarget_ = nullptr;
+    if (directTarget_) {
+        // Only the bars are cleared here; the picture's fill is queued, and a backdrop over all of it hides it.
+        const SDL_Rect bars[] = {{0, 0, w, picture.y},
+                                 {0, picture.y + picture.h, w, h - picture.y - picture.h},
+                                 {0, picture.y, picture.x, picture.h},
+                                 {picture.x + picture.w, picture.y, w - picture.x - picture.w, picture.h}};
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w <= 0 || bar.h <= 0) continue;
+            SDL_RenderFillRect(r, &bar);
+            sdlDrew_ = true;
+        }
+    } else {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
     SDL_RenderSetClipRect(r, &picture);
-    if (background != Color::black) {
+    drawing_ = true;
+    ++framesDrawn_;
+    if (DrawQueue* queue = directQueue()) {
+        queue->fill(picture, argb(background.withAlpha(1)));
+    } else if (background != Color::black) {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, channelByte(background.r), channelByte(background.g), channelByte(background.b), 255);
         SDL_RenderFillRect(r, &picture);
     }
-    drawing_ = true;
-    ++framesDrawn_;
     return true;
 }
 
@@ -120,6 +142,7 @@ void Renderer::drawUi() {
 }
 
 void Renderer::endFrame() {
+    drawQueued();
     if (drawing_ && window_) SDL_RenderPresent(sdl_);
     drawing_ = false;
 }
@@ -148,9 +171,10 @@ void Renderer::copy(const Texture& texture, const Copy& c) {
     if (x1 < float(letterbox_.x) || y1 < float(letterbox_.y) || x0 > float(letterbox_.x + letterbox_.width) ||
         y0 > float(letterbox_.y + letterbox_.height))
         return;
-    if (software_ && directBlits_ && c.angle == 0 && c.flip == SDL_FLIP_NONE && blit(texture, c)) return;
+    if (c.flip == SDL_FLIP_NONE && blit(texture, c)) return;
     SDL_Texture* t = texture.sdl();
     if (!t) return;
+    drawQueued();
     SDL_SetTextureColorMod(t, channelByte(c.tint.r), channelByte(c.tint.g), channelByte(c.tint.b));
     SDL_SetTextureAlphaMod(t, channelByte(c.tint.a));
     if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
@@ -165,6 +189,25 @@ SDL_Surface* Renderer::blitTarget() {
     return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
+SDL_Renderer* Renderer::sdlToDrawWith() {
+    drawQueued();
+    return sdlRenderer();
+}
+
+DrawQueue* Renderer::directQueue() {
+    if (!directTarget_ || !drawing_) return nullptr;
+    if (!queue_) queue_ = std::make_unique<DrawQueue>();
+    if (sdlDrew_) SDL_RenderFlush(sdl_);
+    sdlDrew_ = false;
+    queue_->target(*directTarget_, {letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height});
+    return queue_.get();
+}
+
+void Renderer::drawQueued() {
+    if (queue_) queue_->draw();
+    sdlDrew_ = true;
+}
+
 bool Renderer::blit(const Texture& texture, const Copy& c) {
     const SDL_Surface* pixels = texture.blitPixels();
     // Placed exactly where the software renderer would place it, truncated to whole pixels, and only one to
@@ -173,24 +216,22 @@ bool Renderer::blit(const Texture& texture, const Copy& c) {
     if (!pixels || to.w != c.source.w || to.h != c.source.h || c.source.x < 0 || c.source.y < 0 ||
         c.source.x + c.source.w > pixels->w || c.source.y + c.source.h > pixels->h)
         return false;
-    SDL_Surface* target = blitTarget();
-    if (!target || !AlphaRuns::drawsOnto(*target) || SDL_MUSTLOCK(target)) return false;
-    // What the renderer still has queued lies below this copy.
-    SDL_RenderFlush(sdl_);
-    const SDL_Rect picture{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
-    texture.blitRuns()->blit(*pixels, c.source, *target, to.x, to.y, picture, argb(c.tint));
-    return true;
+    DrawQueue* queue = directQueue();
+    if (!queue) return false;
+    if (c.angle == 0) {
+        queue->copy(texture, c.source, to.x, to.y, argb(c.tint));
+        return true;
+    }
+    const std::optional<TurnedCopy> turned = TurnedCopy::make(c.source, to.x, to.y, c.angle, c.centre);
+    if (turned) queue->copy(texture, *turned, argb(c.tint));
+    return turned.has_value();
 }
 
-bool Renderer::blendFillDirectly(const SDL_FRect& area, const Color& color) {
-    if (!software_ || !directBlits_ || channelByte(color.a) == 255) return false;
-    SDL_Surface* target = blitTarget();
-    if (!target || !AlphaRuns::drawsOnto(*target) || SDL_MUSTLOCK(target)) return false;
-    SDL_RenderFlush(sdl_);
+bool Renderer::fillDirectly(const SDL_FRect& area, const Color& color) {
+    DrawQueue* queue = directQueue();
+    if (!queue) return false;
     // Covering the pixels the software renderer would: truncated, at least one pixel each way.
-    const SDL_Rect to{int(area.x), int(area.y), std::max(int(area.w), 1), std::max(int(area.h), 1)};
-    const SDL_Rect picture{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
-    blendFill(*target, to, argb(color), picture);
+    queue->fill({int(area.x), int(area.y), std::max(int(area.w), 1), std::max(int(area.h), 1)}, argb(color));
     return true;
 }
 
@@ -248,7 +289,8 @@ void Renderer::fillRect(const Rect& d, const Color& color, float rotation, Vec2 
     if (!drawing_ || color.a <= 0 || d.width <= 0 || d.height <= 0) return;
     if (rotation == 0) {
         const SDL_FRect target = toOutput(letterbox_, d);
-        if (blendFillDirectly(target, color)) return;
+        if (fillDirectly(target, color)) return;
+        drawQueued();
         // Blending an opaque colour gives the colour itself, at many times the cost.
         SDL_SetRenderDrawBlendMode(sdl_, channelByte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, channelByte(color.r), channelByte(color.g), channelByte(color.b),
@@ -275,9 +317,10 @@ void Renderer::drawText(Text& text, Vec2 anchor, const Color& color, float rotat
 
 SDL_Surface* Renderer::readPicture() {
     if (!drawing_) return nullptr;
-    drawing_ = false;
+    drawQueued();
     if (offscreen_ && !SDL_MUSTLOCK(offscreen_.get())) {
         SDL_RenderFlush(sdl_);
+        drawing_ = false;
         return packedRgb(*offscreen_);
     }
     SDL_Surface* picture =

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/AlphaRuns.h"
+#include "engine/DrawQueue.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 
@@ -106,6 +107,7 @@ SDL_Texture* Texture::sdl() const {
 }
 
 Texture::~Texture() {
+    if (queuedBatch_) DrawQueue::textureGoing(*this);
     if (texture_) SDL_DestroyTexture(texture_);
 }
 

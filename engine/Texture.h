@@ -46,6 +46,10 @@ public:
     // A copy with every channel multiplied by the tint's (RGBA bytes), as the renderer's colour and alpha
     // modulation would while drawing; made from the kept pixels, so only where they are kept (else nullptr).
     std::unique_ptr<Texture> tinted(std::uint32_t rgba) const;
+    // The software drawing queue's batch that last copied from it (0: none), so that it is drawn before
+    // the texture goes.
+    void markQueued(std::uint64_t batch) const { queuedBatch_ = batch; }
+    std::uint64_t queuedBatch() const { return queuedBatch_; }
 
 private:
     Texture(SDL_Renderer* renderer, SDL_Texture* texture, SurfacePtr pixels, std::uint32_t format);
@@ -58,6 +62,7 @@ private:
     SurfacePtr pixels_;
     std::unique_ptr<AlphaRuns> runs_;
     std::uint32_t format_;  // the pixel order the picture came in
+    mutable std::uint64_t queuedBatch_ = 0;
     int width_ = 0;
     int height_ = 0;
 };

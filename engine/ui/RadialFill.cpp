@@ -23,8 +23,9 @@ Vec2 edgeAt(float degrees) {
 }  // namespace
 
 void drawRadialFill(Renderer& renderer, SvgArt* art, const Rect& area, float amount, const Color& color) {
-    SDL_Renderer* sdl = renderer.sdlRenderer();
-    if (!renderer.drawing() || !sdl || area.width <= 0 || area.height <= 0 || amount <= 0) return;
+    if (!renderer.drawing() || area.width <= 0 || area.height <= 0 || amount <= 0) return;
+    SDL_Renderer* sdl = renderer.sdlToDrawWith();
+    if (!sdl) return;
     const Letterbox& box = renderer.letterbox();
     SDL_Texture* texture = nullptr;
     Color shown = color;

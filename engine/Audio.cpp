@@ -27,13 +27,6 @@ constexpr int kEffectsGroup = 1;  // every channel but the music's
 
 int mixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
-// Mix_Pause marks a channel paused with the current tick count, so a pause at tick 0 would be lost; SDL's
-// ticks start with the audio, so only a pause in the game's first millisecond waits (start-up does not).
-void pause(int channel) {
-    while (SDL_GetTicks() == 0) SDL_Delay(1);
-    Mix_Pause(channel);
-}
-
 int bytesPerSecond(int frequency, int channels, Uint16 format) {
     return frequency * channels * int(SDL_AUDIO_BITSIZE(format) / 8);
 }
@@ -61,6 +54,8 @@ Audio::Audio(bool headless) {
     Mix_QuerySpec(&frequency, &format, &channels);
     bytesPerSecond_ = bytesPerSecond(frequency, channels, format);
     Mix_AllocateChannels(kChannels);
+    // Mix_Pause marks a channel paused with the current tick count, so a pause at tick 0 would be lost.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kEffectsGroup);
 }
 
@@ -128,7 +123,7 @@ void Audio::setHeld(bool held) {
         heldChannels_ = 0;
         for (int channel = 0; channel < kChannels; ++channel) {
             if (!Mix_Playing(channel) || Mix_Paused(channel)) continue;
-            pause(channel);
+            Mix_Pause(channel);
             heldChannels_ |= std::uint32_t(1) << channel;
         }
         return;
@@ -159,7 +154,7 @@ std::uint32_t Audio::playMusic(const AudioClip& clip, float volume, bool loop) {
 void Audio::pauseMusic() {
     if (!open_) return;
     heldChannels_ &= ~(std::uint32_t(1) << kMusicChannel);
-    pause(kMusicChannel);
+    Mix_Pause(kMusicChannel);
 }
 
 void Audio::resumeMusic() {

@@ -127,6 +127,11 @@ AlphaRuns::AlphaRuns(const SDL_Surface& argb) {
     }
     rowRuns_.push_back(std::uint32_t(runs_.size()));
     runs_.shrink_to_fit();
+    for (int y = 0; y < argb.h && opaque_; ++y) {
+        const Run* first = runs_.data() + rowRuns_[std::size_t(y)];
+        opaque_ = rowRuns_[std::size_t(y) + 1] - rowRuns_[std::size_t(y)] == 1 && first->opaque && first->begin == 0 &&
+                  first->end == argb.w;
+    }
 }
 
 bool AlphaRuns::drawsOnto(const SDL_Surface& target) {
@@ -168,6 +173,17 @@ void blendFill(SDL_Surface& target, const SDL_Rect& area, std::uint32_t argb, co
     for (int y = top; y < bottom; ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
         blendRun(&argb, 0, out + left, right - left, AlphaRuns::untinted);
+    }
+}
+
+void blendPixels(const std::uint32_t* source, std::uint32_t* out, int count, std::uint32_t tint) {
+    blendRun(source, 1, out, count, tint);
+}
+
+void fillOpaque(SDL_Surface& target, const SDL_Rect& area, std::uint32_t argb) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
+        std::fill_n(out + area.x, area.w, argb | 0xff000000);
     }
 }
 

@@ -27,6 +27,8 @@ public:
     // multiplied by the tint's (ARGB) on the way.
     void blit(const SDL_Surface& picture, const SDL_Rect& from, SDL_Surface& target, int x, int y,
               const SDL_Rect& clip, std::uint32_t tint = untinted) const;
+    // Every pixel of the picture is opaque: a copy of any part of it hides what lies under it.
+    bool opaque() const { return opaque_; }
 
 private:
     struct Run {
@@ -36,10 +38,15 @@ private:
     };
     std::vector<Run> runs_;              // every row's runs of visible pixels, left to right
     std::vector<std::uint32_t> rowRuns_;  // where each row's runs begin in runs_, and one past the last row
+    bool opaque_ = true;
 };
 
 // One colour (straight-alpha ARGB) blended over a rectangle of such a target, inside clip, with the same
 // blend as blit().
 void blendFill(SDL_Surface& target, const SDL_Rect& area, std::uint32_t argb, const SDL_Rect& clip);
+// Pixels (straight-alpha ARGB) blended over as many of such a target's, with the same blend as blit().
+void blendPixels(const std::uint32_t* source, std::uint32_t* out, int count, std::uint32_t tint);
+// The colour's red, green and blue written over a rectangle of such a target, which it must lie inside.
+void fillOpaque(SDL_Surface& target, const SDL_Rect& area, std::uint32_t argb);
 
 }  // namespace nf

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "engine/AlphaRuns.h"
+#include "engine/DrawQueue.h"
 #include "engine/Log.h"
 #include "engine/SvgArt.h"
 #include "engine/Text.h"
 #include "engine/Texture.h"
+#include "engine/TurnedCopy.h"
 #include "engine/Window.h"
 
 namespace nf {
@@ -20,6 +24,25 @@ Renderer* g_current = nullptr;
 SDL_FRect toOutput(const Letterbox& box, const Rect& r) {
     Vec2 topLeft = box.toTarget({r.x, r.y + r.height});
     return {topLeft.x, topLeft.y, r.width * box.scale, r.height * box.scale};
+}
+
+// The 32-bit XRGB pixels of the surface as RGB bytes, packed to the front of its own memory: each pixel is
+// written no further on than where it was read from. The result borrows that memory.
+SDL_Surface* packedRgb(SDL_Surface& xrgb) {
+    const int w = xrgb.w, h = xrgb.h;
+    auto* bytes = static_cast<std::uint8_t*>(xrgb.pixels);
+    for (int y = 0; y < h; ++y) {
+        const auto* from = bytes + y * xrgb.pitch;
+        std::uint8_t* to = bytes + y * 3 * w;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, from + 4 * x, 4);
+            to[3 * x] = std::uint8_t(p >> 16), to[3 * x + 1] = std::uint8_t(p >> 8), to[3 * x + 2] = std::uint8_t(p);
+        }
+    }
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(bytes, w, h, 24, 3 * w, SDL_PIXELFORMAT_RGB24);
+    if (!picture) Log::error(std::string("cannot read the drawn picture: ") + SDL_GetError());
+    return picture;
 }
 
 std::uint32_t argb(const Color& c) {
@@ -71,6 +94,7 @@ SDL_Renderer* Renderer::sdlRenderer() {
 
 bool Renderer::beginFrame(bool captureWanted) {
     drawing_ = false;
+    textures_.age(++frame_);
     if (!window_ && !captureWanted && !alwaysDraw_) return false;
     SDL_Renderer* r = sdlRenderer();
     int w = 0, h = 0;
@@ -79,17 +103,36 @@ bool Renderer::beginFrame(bool captureWanted) {
     if (letterbox_.width <= 0 || letterbox_.height <= 0) return false;  // a minimised window
 
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     const SDL_Rect picture{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
+    directTarget_ = software_ && directBlits_ ? blitTarget() : nullptr;
+    if (directTarget_ && (!AlphaRuns::drawsOnto(*directTarget_) || SDL_MUSTLOCK(directTarget_))) directTarget_ = nullptr;
+    if (directTarget_) {
+        // Only the bars are cleared here; the picture's fill is queued, and a backdrop over all of it hides it.
+        const SDL_Rect bars[] = {{0, 0, w, picture.y},
+                                 {0, picture.y + picture.h, w, h - picture.y - picture.h},
+                                 {0, picture.y, picture.x, picture.h},
+                                 {picture.x + picture.w, picture.y, w - picture.x - picture.w, picture.h}};
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w <= 0 || bar.h <= 0) continue;
+            SDL_RenderFillRect(r, &bar);
+            sdlDrew_ = true;
+        }
+    } else {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
     SDL_RenderSetClipRect(r, &picture);
-    if (background != Color::black) {
+    drawing_ = true;
+    ++framesDrawn_;
+    if (DrawQueue* queue = directQueue()) {
+        queue->fill(picture, argb(background.withAlpha(1)));
+    } else if (background != Color::black) {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, channelByte(background.r), channelByte(background.g), channelByte(background.b), 255);
         SDL_RenderFillRect(r, &picture);
     }
-    drawing_ = true;
-    ++framesDrawn_;
     return true;
 }
 
@@ -99,6 +142,7 @@ void Renderer::drawUi() {
 }
 
 void Renderer::endFrame() {
+    drawQueued();
     if (drawing_ && window_) SDL_RenderPresent(sdl_);
     drawing_ = false;
 }
@@ -127,9 +171,10 @@ void Renderer::copy(const Texture& texture, const Copy& c) {
     if (x1 < float(letterbox_.x) || y1 < float(letterbox_.y) || x0 > float(letterbox_.x + letterbox_.width) ||
         y0 > float(letterbox_.y + letterbox_.height))
         return;
-    if (software_ && directBlits_ && c.angle == 0 && c.flip == SDL_FLIP_NONE && blit(texture, c)) return;
+    if (c.flip == SDL_FLIP_NONE && blit(texture, c)) return;
     SDL_Texture* t = texture.sdl();
     if (!t) return;
+    drawQueued();
     SDL_SetTextureColorMod(t, channelByte(c.tint.r), channelByte(c.tint.g), channelByte(c.tint.b));
     SDL_SetTextureAlphaMod(t, channelByte(c.tint.a));
     if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
@@ -144,6 +189,25 @@ SDL_Surface* Renderer::blitTarget() {
     return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
+SDL_Renderer* Renderer::sdlToDrawWith() {
+    drawQueued();
+    return sdlRenderer();
+}
+
+DrawQueue* Renderer::directQueue() {
+    if (!directTarget_ || !drawing_) return nullptr;
+    if (!queue_) queue_ = std::make_unique<DrawQueue>();
+    if (sdlDrew_) SDL_RenderFlush(sdl_);
+    sdlDrew_ = false;
+    queue_->target(*directTarget_, {letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height});
+    return queue_.get();
+}
+
+void Renderer::drawQueued() {
+    if (queue_) queue_->draw();
+    sdlDrew_ = true;
+}
+
 bool Renderer::blit(const Texture& texture, const Copy& c) {
     const SDL_Surface* pixels = texture.blitPixels();
     // Placed exactly where the software renderer would place it, truncated to whole pixels, and only one to
@@ -152,24 +216,22 @@ bool Renderer::blit(const Texture& texture, const Copy& c) {
     if (!pixels || to.w != c.source.w || to.h != c.source.h || c.source.x < 0 || c.source.y < 0 ||
         c.source.x + c.source.w > pixels->w || c.source.y + c.source.h > pixels->h)
         return false;
-    SDL_Surface* target = blitTarget();
-    if (!target || !AlphaRuns::drawsOnto(*target) || SDL_MUSTLOCK(target)) return false;
-    // What the renderer still has queued lies below this copy.
-    SDL_RenderFlush(sdl_);
-    const SDL_Rect picture{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
-    texture.blitRuns()->blit(*pixels, c.source, *target, to.x, to.y, picture, argb(c.tint));
-    return true;
+    DrawQueue* queue = directQueue();
+    if (!queue) return false;
+    if (c.angle == 0) {
+        queue->copy(texture, c.source, to.x, to.y, argb(c.tint));
+        return true;
+    }
+    const std::optional<TurnedCopy> turned = TurnedCopy::make(c.source, to.x, to.y, c.angle, c.centre);
+    if (turned) queue->copy(texture, *turned, argb(c.tint));
+    return turned.has_value();
 }
 
-bool Renderer::blendFillDirectly(const SDL_FRect& area, const Color& color) {
-    if (!software_ || !directBlits_ || channelByte(color.a) == 255) return false;
-    SDL_Surface* target = blitTarget();
-    if (!target || !AlphaRuns::drawsOnto(*target) || SDL_MUSTLOCK(target)) return false;
-    SDL_RenderFlush(sdl_);
+bool Renderer::fillDirectly(const SDL_FRect& area, const Color& color) {
+    DrawQueue* queue = directQueue();
+    if (!queue) return false;
     // Covering the pixels the software renderer would: truncated, at least one pixel each way.
-    const SDL_Rect to{int(area.x), int(area.y), std::max(int(area.w), 1), std::max(int(area.h), 1)};
-    const SDL_Rect picture{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
-    blendFill(*target, to, argb(color), picture);
+    queue->fill({int(area.x), int(area.y), std::max(int(area.w), 1), std::max(int(area.h), 1)}, argb(color));
     return true;
 }
 
@@ -201,7 +263,7 @@ void Renderer::drawArt(SvgArt& art, const Rect& d, const DrawOptions& o) {
     // art, and so are steady colours (a ball's), which then blit as plain copies; a fading picture changes
     // its alpha every frame and is tinted by the direct blit as it goes.
     const bool bake = software_ && (!directBlits_ || o.rotation != 0 || o.flipX || o.flipY || channelByte(o.tint.a) == 255);
-    const Texture* raster = art.raster(r, width, framesDrawn_, bake ? &o.tint : nullptr);
+    const Texture* raster = art.raster(r, width, frame_, bake ? &o.tint : nullptr);
     if (!raster) {
         fillRect(d, Color::magenta, o.rotation, o.pivot);
         return;
@@ -227,7 +289,8 @@ void Renderer::fillRect(const Rect& d, const Color& color, float rotation, Vec2 
     if (!drawing_ || color.a <= 0 || d.width <= 0 || d.height <= 0) return;
     if (rotation == 0) {
         const SDL_FRect target = toOutput(letterbox_, d);
-        if (blendFillDirectly(target, color)) return;
+        if (fillDirectly(target, color)) return;
+        drawQueued();
         // Blending an opaque colour gives the colour itself, at many times the cost.
         SDL_SetRenderDrawBlendMode(sdl_, channelByte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, channelByte(color.r), channelByte(color.g), channelByte(color.b),
@@ -254,6 +317,12 @@ void Renderer::drawText(Text& text, Vec2 anchor, const Color& color, float rotat
 
 SDL_Surface* Renderer::readPicture() {
     if (!drawing_) return nullptr;
+    drawQueued();
+    if (offscreen_ && !SDL_MUSTLOCK(offscreen_.get())) {
+        SDL_RenderFlush(sdl_);
+        drawing_ = false;
+        return packedRgb(*offscreen_);
+    }
     SDL_Surface* picture =
         SDL_CreateRGBSurfaceWithFormat(0, letterbox_.width, letterbox_.height, 24, SDL_PIXELFORMAT_RGB24);
     const SDL_Rect area{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};

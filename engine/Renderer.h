@@ -25,6 +25,7 @@ struct SDL_FRect;
 
 namespace nf {
 
+class DrawQueue;
 class SvgArt;
 class Text;
 class Window;
@@ -72,17 +73,25 @@ public:
     // Headless, draw every frame, not only those with a capture: for benchmarks and tests of drawing.
     void setAlwaysDraw(bool always) { alwaysDraw_ = always; }
 
-    // Plain one-to-one copies are blitted straight onto the software renderer's target (the default); off,
-    // they go through the renderer's own blend, the yardstick benchmarks and look tests compare with.
+    // Plain one-to-one copies and fills are drawn straight onto the software renderer's target, in bands on
+    // several threads (the default); off, they go through the renderer's own blend, the yardstick
+    // benchmarks and look tests compare with. From the next frame on.
     void setDirectBlits(bool direct) { directBlits_ = direct; }
 
     bool drawing() const { return drawing_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // Frames begun, drawn or not: the clock by which cached pictures age.
+    std::uint64_t frame() const { return frame_; }
     // Where the picture sits in the output, in output pixels.
     const Letterbox& letterbox() const { return letterbox_; }
     // The SDL renderer; headless, the off-screen picture and its software renderer are made on first need.
     SDL_Renderer* sdlRenderer();
-    // A copy of what this frame drew (RGB, picture only, no bars); nullptr if nothing was drawn.
+    // The SDL renderer, to draw with it directly in this frame: what was drawn straight onto its target
+    // so far lands first.
+    SDL_Renderer* sdlToDrawWith();
+    // What this frame drew (RGB, picture only, no bars), to be freed by the caller; nullptr if nothing was
+    // drawn. Headless it ends the frame's drawing: the off-screen picture is packed into it where it lies,
+    // since nothing shows that picture afterwards and a copy would be 6 MB more at the busiest moment.
     SDL_Surface* readPicture();
 
     // The frame, called by the runtime: begin (returns whether this frame is drawn), UI passes, end.
@@ -101,17 +110,25 @@ private:
     };
     struct Copy;
     void copy(const Texture& texture, const Copy& c);
-    // A plain one-to-one copy blitted onto the software renderer's target; false if it is not one.
+    // A one-to-one copy, plain or turned, queued for the software renderer's target; false if it is not one.
     bool blit(const Texture& texture, const Copy& c);
-    // A translucent, unturned fill blended straight onto the software renderer's target; false if it cannot be.
-    bool blendFillDirectly(const SDL_FRect& area, const Color& color);
+    // An unturned fill queued for the software renderer's target; false if it cannot be.
+    bool fillDirectly(const SDL_FRect& area, const Color& color);
     SDL_Surface* blitTarget();
+    // This frame's queue of direct drawing, ready for the next command; nullptr when the renderer's own
+    // blend draws.
+    DrawQueue* directQueue();
+    // Before the renderer itself draws or the picture is read.
+    void drawQueued();
 
     Window* window_;
     // Declared before everything that owns textures, so that they go first.
     SurfacePtr offscreen_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> offscreenRenderer_;
     SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<DrawQueue> queue_;
+    SDL_Surface* directTarget_ = nullptr;  // this frame's, when it draws directly
+    bool sdlDrew_ = false;                 // the renderer has drawing of its own not yet on the target
     bool offscreenFailed_ = false;
     // Drawing with the CPU into a surface, which plain copies are blitted onto directly.
     bool software_ = false;
@@ -125,6 +142,7 @@ private:
     bool directBlits_ = true;
     bool drawing_ = false;
     std::uint64_t framesDrawn_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace nf

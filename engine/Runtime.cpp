@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "engine/FirstFrameStamp.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -122,6 +123,7 @@ void Runtime::runFrame() {
     audio.setHeld(clock.paused);
     screenCapture.endFrame(renderer);
     renderer.endFrame();
+    if (clock.frame == 1) FirstFrameStamp::firstFrameShown();
     world.endFrame();
 }
 

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -413,6 +415,33 @@ TEST_F(Program, PrefsCommandReachesTheSameStoreAsTheGame) {
     std::string value;
     in >> value;
     EXPECT_EQ(value, "120");
+}
+
+
+// Start-up is timed from outside by bench/program: the stamp falls between the program's start and its end,
+// once per run, and only when asked for.
+TEST_F(Program, TheFirstFrameStampIsWrittenOnceWhenAskedFor) {
+    auto micros = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const std::string stamp = "first frame shown: ";
+    ASSERT_EQ(::setenv("NUMBERFALL_FIRST_FRAME_STAMP", "1", 1), 0);
+    const auto before = micros();
+    ProgramRun asked = runProgram("--headless --frames 3 " + saveDir(), dir);
+    const auto after = micros();
+    ::unsetenv("NUMBERFALL_FIRST_FRAME_STAMP");
+    ASSERT_EQ(asked.status, 0) << asked.err;
+    const auto at = asked.err.find(stamp);
+    ASSERT_NE(at, std::string::npos) << asked.err;
+    EXPECT_EQ(asked.err.find(stamp, at + 1), std::string::npos) << "one stamp, for the first frame only";
+    const long long shown = std::stoll(asked.err.substr(at + stamp.size()));
+    EXPECT_GT(shown, before);
+    EXPECT_LT(shown, after);
+
+    ProgramRun unasked = runProgram("--headless --frames 3 " + saveDir(), dir);
+    ASSERT_EQ(unasked.status, 0) << unasked.err;
+    EXPECT_EQ(unasked.err.find(stamp), std::string::npos) << unasked.err;
 }
 
 }  // namespace

@@ -23,15 +23,16 @@ Vec2 edgeAt(float degrees) {
 }  // namespace
 
 void drawRadialFill(Renderer& renderer, SvgArt* art, const Rect& area, float amount, const Color& color) {
-    SDL_Renderer* sdl = renderer.sdlRenderer();
-    if (!renderer.drawing() || !sdl || area.width <= 0 || area.height <= 0 || amount <= 0) return;
+    if (!renderer.drawing() || area.width <= 0 || area.height <= 0 || amount <= 0) return;
+    SDL_Renderer* sdl = renderer.sdlToDrawWith();
+    if (!sdl) return;
     const Letterbox& box = renderer.letterbox();
     SDL_Texture* texture = nullptr;
     Color shown = color;
     if (art) {
         const Vec2 natural = art->size();
         const int width = int(std::lround(std::max(area.width, area.height * natural.x / natural.y) * box.scale));
-        if (const Texture* picture = art->raster(sdl, width, renderer.framesDrawn(), nullptr)) {
+        if (const Texture* picture = art->raster(sdl, width, renderer.frame(), nullptr)) {
             texture = picture->sdl();
             // The vertices carry the tint; a modulation left by an earlier copy must not add to it.
             SDL_SetTextureColorMod(texture, 255, 255, 255);

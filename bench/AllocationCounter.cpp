@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <cstddef>
+
 #if defined(__SANITIZE_ADDRESS__)
 #define NF_COUNT_THROUGH_SANITIZER 1
 #elif defined(__has_feature)
@@ -10,12 +12,14 @@
 #endif
 #endif
 
+#include <execinfo.h>
+
 #ifdef NF_COUNT_THROUGH_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#include <sanitizer/common_interface_defs.h>
+// The sanitizer runtime's allocation hooks; GCC installs no header that declares them.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, std::size_t),
+                                                         void (*onRelease)(const volatile void*));
 #else
 #include <errno.h>
-#include <execinfo.h>
 #include <unistd.h>
 #endif
 
@@ -27,25 +31,18 @@ std::size_t g_allocations = 0;  // written and read on the main thread only
 bool g_trace = false;
 bool g_tracing = false;
 
-void printStack() {
-#ifdef NF_COUNT_THROUGH_SANITIZER
-    __sanitizer_print_stack_trace();
-#else
-    void* frames[64];
-    backtrace_symbols_fd(frames, backtrace(frames, 64), 2);
-#endif
-}
+// The stack of the allocation traced last, kept until asked for: whether it mattered is known only later.
+void* g_stack[48];
+int g_depth = 0;
 
 // The first stack walk loads the unwinder, which allocates: done when tracing is asked for, not inside a
 // measured frame.
 void loadUnwinder() {
-#ifndef NF_COUNT_THROUGH_SANITIZER
     static const bool loaded = [] {
         void* frame;
         return backtrace(&frame, 1) >= 0;
     }();
     (void)loaded;
-#endif
 }
 
 void counted() {
@@ -54,7 +51,7 @@ void counted() {
     if (g_trace && !g_tracing) {
         g_trace = false;
         g_tracing = true;
-        printStack();
+        g_depth = backtrace(g_stack, 48);
         g_tracing = false;
     }
 }
@@ -64,8 +61,15 @@ void counted() {
 std::size_t nf::bench::heapAllocations() { return g_allocations; }
 
 void nf::bench::traceNextAllocation(bool on) {
-    if (on) loadUnwinder();
+    if (on) {
+        loadUnwinder();
+        g_depth = 0;
+    }
     g_trace = on;
+}
+
+void nf::bench::printTracedAllocation() {
+    if (g_depth > 0) backtrace_symbols_fd(g_stack, g_depth, 2);
 }
 
 #ifdef NF_COUNT_THROUGH_SANITIZER

@@ -7,7 +7,8 @@
 //   mixer, the ad network's worker) are not counted, so a count is the same from run to run.
 // - Under the address sanitizer the count comes from its allocation hooks, elsewhere from wrapping the C
 //   library's allocator; both see the same calls.
-// - traceNextAllocation() prints the call stack of the next counted allocation to stderr, once.
+// - traceNextAllocation(true) keeps the call stack of the next counted allocation (and forgets an older one);
+//   printTracedAllocation() writes it to stderr, its functions by their linker names.
 #pragma once
 #include <cstddef>
 
@@ -15,5 +16,6 @@ namespace nf::bench {
 
 std::size_t heapAllocations();
 void traceNextAllocation(bool on);
+void printTracedAllocation();
 
 }  // namespace nf::bench

@@ -44,6 +44,8 @@ protected:
             } else if (warm && made && runtime->screenCapture.framesCaptured() == captures &&
                        !(videoShowing && !rewardVideoShowing()) && !gameOverPanelAppeared()) {
                 allocating_.push_back({frame_, made, game().GetGameState()});
+                std::fprintf(stderr, "the first allocation of frame %d:\n", frame_);
+                bench::printTracedAllocation();
             }
             ++frame_;
         }

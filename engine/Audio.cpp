@@ -27,6 +27,14 @@ constexpr int kEffectsGroup = 1;  // every channel but the music's
 
 int mixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// Mix_Pause marks a channel paused with the current tick count, so a pause at tick 0 would be lost: sounds
+// start from SDL's first tick on. SDL's ticks start with the audio, and the first sound comes frames later,
+// so this seldom waits (opening the audio used to wait here, a millisecond of every start).
+int play(int channel, Mix_Chunk* chunk, int loops) {
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    return Mix_PlayChannel(channel, chunk, loops);
+}
+
 int bytesPerSecond(int frequency, int channels, Uint16 format) {
     return frequency * channels * int(SDL_AUDIO_BITSIZE(format) / 8);
 }
@@ -54,8 +62,6 @@ Audio::Audio(bool headless) {
     Mix_QuerySpec(&frequency, &format, &channels);
     bytesPerSecond_ = bytesPerSecond(frequency, channels, format);
     Mix_AllocateChannels(kChannels);
-    // Mix_Pause marks a channel paused with the current tick count, so a pause at tick 0 would be lost.
-    while (SDL_GetTicks() == 0) SDL_Delay(1);
     Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kEffectsGroup);
 }
 
@@ -107,7 +113,7 @@ void Audio::playOneShot(const AudioClip& clip, float volume) {
     if (channel < 0) return;
     // Set while the channel is idle, so the mixer never plays a buffer of this sound at the last one's volume.
     Mix_Volume(channel, mixVolume(volume));
-    if (Mix_PlayChannel(channel, clip.data_->chunk, 0) >= 0) lastOneShot_.channel = channel;
+    if (play(channel, clip.data_->chunk, 0) >= 0) lastOneShot_.channel = channel;
 }
 
 void Audio::setMuted(bool muted) {
@@ -144,7 +150,7 @@ std::uint32_t Audio::playMusic(const AudioClip& clip, float volume, bool loop) {
     Mix_HaltChannel(kMusicChannel);
     if (clip.data_ && clip.data_->chunk) {
         Mix_Volume(kMusicChannel, mixVolume(volume));
-        Mix_PlayChannel(kMusicChannel, clip.data_->chunk, loop ? -1 : 0);
+        play(kMusicChannel, clip.data_->chunk, loop ? -1 : 0);
     }
     return musicTicket_;
 }

@@ -3,10 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 
 namespace nf {
@@ -40,8 +39,7 @@ SizedFont* Fonts::at(FontFace face, int pixels) {
     if (!file.tried) {
         // Read once; every size opens the same bytes.
         file.tried = true;
-        std::ifstream in(faceFiles[int(face)], std::ios::binary);
-        file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        file.bytes = readFileBytes(faceFiles[int(face)]).value_or(std::vector<char>{});
         if (file.bytes.empty()) Log::warn(std::string("cannot read the font ") + faceFiles[int(face)] + "; no text in it");
     }
     if (file.bytes.empty()) return nullptr;

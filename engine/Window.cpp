@@ -1,6 +1,7 @@
 #include "engine/Window.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <string>
@@ -20,6 +21,10 @@ constexpr const char* fullScreenKey = "WindowFullScreen";
 }  // namespace
 
 std::unique_ptr<Window> Window::open() {
+    // The game takes no typed text, so X11's input method gets an empty table of compose sequences instead of
+    // parsing the locale's large one, which was most of opening the display (15 of 25 ms); a table the
+    // player chose is kept.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::error(std::string("no video: ") + SDL_GetError());
         return nullptr;

@@ -31,7 +31,12 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 }
 }  // namespace
 
-DrawQueue::DrawQueue(int threads) : threads_(threads), batch_(g_nextBatch++) { liveQueues().push_back(this); }
+DrawQueue::DrawQueue(int threads) : threads_(threads), batch_(g_nextBatch++) {
+    liveQueues().push_back(this);
+    // Room for a busy frame of the game from the start (about 150 KB), so that it does not grow mid-game.
+    commands_.reserve(2048);
+    turned_.reserve(512);
+}
 
 DrawQueue::~DrawQueue() { std::erase(liveQueues(), this); }
 

@@ -6,8 +6,10 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/PrefsCommand.h"
+#include "engine/HeapTuning.h"
 
 int main(int argc, char** argv) {
+    nf::tuneHeap();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return nf::runPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/Report.h"
+#include "engine/HeapTuning.h"
 #include "engine/Log.h"
 
 namespace nf::bench {
@@ -43,6 +44,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    nf::tuneHeap();
     nf::Log::setQuiet(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;

@@ -148,7 +148,7 @@ void ParticleSystem::draw(Renderer& renderer, const Camera& camera) {
         // renderer's fast path, where a scaled, blended copy goes through temporary surfaces every time.
         // Colours change every frame, so they tint the copy and are never baked into the art.
         const Texture* picture =
-            art_ ? art_->raster(renderer.sdlRenderer(), int(std::lround(w * outputScale)), renderer.framesDrawn(),
+            art_ ? art_->raster(renderer.sdlRenderer(), int(std::lround(w * outputScale)), renderer.frame(),
                                 nullptr)
                  : nullptr;
         if (picture) {

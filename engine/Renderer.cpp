@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/AlphaRuns.h"
@@ -23,6 +24,25 @@ Renderer* g_current = nullptr;
 SDL_FRect toOutput(const Letterbox& box, const Rect& r) {
     Vec2 topLeft = box.toTarget({r.x, r.y + r.height});
     return {topLeft.x, topLeft.y, r.width * box.scale, r.height * box.scale};
+}
+
+// The 32-bit XRGB pixels of the surface as RGB bytes, packed to the front of its own memory: each pixel is
+// written no further on than where it was read from. The result borrows that memory.
+SDL_Surface* packedRgb(SDL_Surface& xrgb) {
+    const int w = xrgb.w, h = xrgb.h;
+    auto* bytes = static_cast<std::uint8_t*>(xrgb.pixels);
+    for (int y = 0; y < h; ++y) {
+        const auto* from = bytes + y * xrgb.pitch;
+        std::uint8_t* to = bytes + y * 3 * w;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, from + 4 * x, 4);
+            to[3 * x] = std::uint8_t(p >> 16), to[3 * x + 1] = std::uint8_t(p >> 8), to[3 * x + 2] = std::uint8_t(p);
+        }
+    }
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(bytes, w, h, 24, 3 * w, SDL_PIXELFORMAT_RGB24);
+    if (!picture) Log::error(std::string("cannot read the drawn picture: ") + SDL_GetError());
+    return picture;
 }
 
 std::uint32_t argb(const Color& c) {
@@ -74,6 +94,7 @@ SDL_Renderer* Renderer::sdlRenderer() {
 
 bool Renderer::beginFrame(bool captureWanted) {
     drawing_ = false;
+    textures_.age(++frame_);
     if (!window_ && !captureWanted && !alwaysDraw_) return false;
     SDL_Renderer* r = sdlRenderer();
     int w = 0, h = 0;
@@ -242,7 +263,7 @@ void Renderer::drawArt(SvgArt& art, const Rect& d, const DrawOptions& o) {
     // art, and so are steady colours (a ball's), which then blit as plain copies; a fading picture changes
     // its alpha every frame and is tinted by the direct blit as it goes.
     const bool bake = software_ && (!directBlits_ || o.rotation != 0 || o.flipX || o.flipY || channelByte(o.tint.a) == 255);
-    const Texture* raster = art.raster(r, width, framesDrawn_, bake ? &o.tint : nullptr);
+    const Texture* raster = art.raster(r, width, frame_, bake ? &o.tint : nullptr);
     if (!raster) {
         fillRect(d, Color::magenta, o.rotation, o.pivot);
         return;
@@ -297,6 +318,11 @@ void Renderer::drawText(Text& text, Vec2 anchor, const Color& color, float rotat
 SDL_Surface* Renderer::readPicture() {
     if (!drawing_) return nullptr;
     drawQueued();
+    if (offscreen_ && !SDL_MUSTLOCK(offscreen_.get())) {
+        SDL_RenderFlush(sdl_);
+        drawing_ = false;
+        return packedRgb(*offscreen_);
+    }
     SDL_Surface* picture =
         SDL_CreateRGBSurfaceWithFormat(0, letterbox_.width, letterbox_.height, 24, SDL_PIXELFORMAT_RGB24);
     const SDL_Rect area{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};

@@ -80,6 +80,8 @@ public:
 
     bool drawing() const { return drawing_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // Frames begun, drawn or not: the clock by which cached pictures age.
+    std::uint64_t frame() const { return frame_; }
     // Where the picture sits in the output, in output pixels.
     const Letterbox& letterbox() const { return letterbox_; }
     // The SDL renderer; headless, the off-screen picture and its software renderer are made on first need.
@@ -87,7 +89,9 @@ public:
     // The SDL renderer, to draw with it directly in this frame: what was drawn straight onto its target
     // so far lands first.
     SDL_Renderer* sdlToDrawWith();
-    // A copy of what this frame drew (RGB, picture only, no bars); nullptr if nothing was drawn.
+    // What this frame drew (RGB, picture only, no bars), to be freed by the caller; nullptr if nothing was
+    // drawn. Headless it ends the frame's drawing: the off-screen picture is packed into it where it lies,
+    // since nothing shows that picture afterwards and a copy would be 6 MB more at the busiest moment.
     SDL_Surface* readPicture();
 
     // The frame, called by the runtime: begin (returns whether this frame is drawn), UI passes, end.
@@ -138,6 +142,7 @@ private:
     bool directBlits_ = true;
     bool drawing_ = false;
     std::uint64_t framesDrawn_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace nf

@@ -17,15 +17,16 @@
 namespace nf {
 
 namespace {
-// A size not drawn for this many drawn frames is let go: it was a step of a scale animation.
-constexpr std::uint64_t keepUnusedFrames = 120;
 // Beyond this the picture would be larger than any screen we draw on.
 constexpr int largestRaster = 4096;
 
-// Art as wide as the picture is its backdrop, cut into bands to be rasterised at once (see SvgRaster.h).
-bool spansThePicture(SDL_Renderer* renderer, int width) {
+// Art as wide as the window's picture is its backdrop, cut into bands to be rasterised at once (see
+// SvgRaster.h) for the first frame shown. Headless, pictures are drawn only for captures in the middle of
+// play, where the bands, held beside the joined picture, would set the run's peak memory.
+bool bandedBackdrop(SDL_Renderer* renderer, int width) {
     int w = 0, h = 0;
-    return SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && width >= Letterbox::fit(w, h).width;
+    return SDL_RenderGetWindow(renderer) && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 &&
+           width >= Letterbox::fit(w, h).width;
 }
 
 std::uint32_t packed(const Color& c) {
@@ -33,17 +34,6 @@ std::uint32_t packed(const Color& c) {
            std::uint32_t(channelByte(c.b)) << 8 | channelByte(c.a);
 }
 
-// The same multiplication the renderer's colour and alpha modulation would do while drawing.
-SurfacePtr tinted(SDL_Surface* base, std::uint32_t tint) {
-    SurfacePtr copy(SDL_DuplicateSurface(base));
-    if (!copy) return nullptr;
-    const unsigned factor[4] = {tint >> 24, (tint >> 16) & 0xff, (tint >> 8) & 0xff, tint & 0xff};
-    for (int y = 0; y < copy->h; ++y) {
-        auto* p = static_cast<std::uint8_t*>(copy->pixels) + y * copy->pitch;
-        for (int i = 0; i < copy->w * 4; ++i) p[i] = std::uint8_t(p[i] * factor[i & 3] / 255);
-    }
-    return copy;
-}
 }  // namespace
 
 SvgArt::SvgArt(const std::string& path) : path_(path) {
@@ -70,6 +60,10 @@ SvgArt::SvgArt(const std::string& path) : path_(path) {
     bytes_ = std::move(bytes);
 }
 
+void SvgArt::letGoUnusedBefore(std::uint64_t frame) {
+    std::erase_if(rasters_, [frame](const Raster& r) { return r.lastUsed < frame; });
+}
+
 SvgArt::Raster* SvgArt::find(int width, std::uint32_t tint) {
     for (auto& r : rasters_)
         if (r.width == width && r.tint == tint) return &r;
@@ -84,32 +78,27 @@ const Texture* SvgArt::raster(SDL_Renderer* renderer, int width, std::uint64_t f
         r->lastUsed = frame;
         return r->texture.get();
     }
-    std::erase_if(rasters_, [frame](const Raster& r) { return r.lastUsed + keepUnusedFrames < frame; });
-
     Raster* base = find(width, untinted);
-    if (!base || (bakedTint && !base->pixels)) {
-        SurfacePtr pixels = rasteriseSvg(bytes_, width, spansThePicture(renderer, width));
+    if (!base) {
+        SurfacePtr pixels = rasteriseSvg(bytes_, width, bandedBackdrop(renderer, width));
         if (!pixels && rasters_.empty()) {
             // It never drew: a placeholder from now on, logged once.
             Log::warn("sprite art '" + path_ + "' is not a valid SVG (" + IMG_GetError() + "); drawing a placeholder");
             bytes_.clear();
             return nullptr;
         }
-        auto texture = Texture::fromSurface(renderer, pixels);
+        auto texture = Texture::take(renderer, std::move(pixels));
         if (!texture) return nullptr;
         ++rasterisations_;
-        if (base) {
-            base->pixels = std::move(pixels);
-        } else {
-            rasters_.push_back({width, untinted, frame, std::move(texture), bakedTint ? std::move(pixels) : nullptr});
-            base = &rasters_.back();
-        }
+        rasters_.push_back({width, untinted, frame, std::move(texture)});
+        base = &rasters_.back();
     }
     base->lastUsed = frame;
     if (tint == untinted) return base->texture.get();
-    auto texture = Texture::fromSurface(renderer, tinted(base->pixels.get(), tint));
+    // Baked from the untinted copy's own pixels, which the software renderer keeps anyway.
+    auto texture = base->texture->tinted(tint);
     if (!texture) return nullptr;
-    rasters_.push_back({width, tint, frame, std::move(texture), nullptr});
+    rasters_.push_back({width, tint, frame, std::move(texture)});
     return rasters_.back().texture.get();
 }
 

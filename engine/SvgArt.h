@@ -28,10 +28,12 @@ public:
     Vec2 size() const { return size_; }
 
     // The picture this many pixels wide (the height keeps its proportions), made on first use; with a
-    // baked tint, a copy with the tint multiplied into its pixels (without, the renderer tints while it
-    // draws). nullptr if it cannot be made. frame is the renderer's count of drawn frames: sizes and tints
-    // unused for a while are let go.
+    // baked tint, a copy with the tint multiplied into its pixels, made from the untinted one's (for the
+    // software renderer, which keeps them; without, the renderer tints while it draws). nullptr if it
+    // cannot be made. frame is the renderer's count of frames, which marks the picture as used.
     const Texture* raster(SDL_Renderer* renderer, int width, std::uint64_t frame, const Color* bakedTint = nullptr);
+    // Lets go of the sizes and tints last used before this frame.
+    void letGoUnusedBefore(std::uint64_t frame);
     // SVG rasterisations made so far; sprites that share a size share one, whatever their tints.
     int rasterisations() const { return rasterisations_; }
 
@@ -42,7 +44,6 @@ private:
         std::uint32_t tint;  // RGBA bytes
         std::uint64_t lastUsed;
         std::unique_ptr<Texture> texture;
-        SurfacePtr pixels;  // of an untinted raster, kept to bake tinted copies from
     };
     Raster* find(int width, std::uint32_t tint);
 

@@ -28,6 +28,9 @@ public:
     // Uploads the pixels (or, for the software renderer, keeps an encoded copy); nullptr if there are none
     // or that fails.
     static std::unique_ptr<Texture> fromSurface(SDL_Renderer* renderer, const SurfacePtr& surface);
+    // The same, taking the surface over: for the software renderer an RGBA32 picture is reordered where it
+    // lies instead of copied, so that a large picture is never held twice while it is made.
+    static std::unique_ptr<Texture> take(SDL_Renderer* renderer, SurfacePtr surface);
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -40,6 +43,9 @@ public:
     // The software renderer's blit source: ARGB8888 pixels and their runs; nullptr elsewhere.
     const SDL_Surface* blitPixels() const { return pixels_.get(); }
     const AlphaRuns* blitRuns() const { return runs_.get(); }
+    // A copy with every channel multiplied by the tint's (RGBA bytes), as the renderer's colour and alpha
+    // modulation would while drawing; made from the kept pixels, so only where they are kept (else nullptr).
+    std::unique_ptr<Texture> tinted(std::uint32_t rgba) const;
     // The software drawing queue's batch that last copied from it (0: none), so that it is drawn before
     // the texture goes.
     void markQueued(std::uint64_t batch) const { queuedBatch_ = batch; }
@@ -47,9 +53,12 @@ public:
 
 private:
     Texture(SDL_Renderer* renderer, SDL_Texture* texture, SurfacePtr pixels, std::uint32_t format);
+    // A software texture of these ARGB8888 pixels, which came in this format.
+    static std::unique_ptr<Texture> kept(SDL_Renderer* renderer, SurfacePtr argb, std::uint32_t format);
 
     SDL_Renderer* renderer_;
     mutable SDL_Texture* texture_;
+    SurfacePtr storage_;  // the surface whose memory pixels_ uses, when it was taken over
     SurfacePtr pixels_;
     std::unique_ptr<AlphaRuns> runs_;
     std::uint32_t format_;  // the pixel order the picture came in

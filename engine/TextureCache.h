@@ -1,5 +1,8 @@
 // SVG art by path, loaded once: three hundred balls share one file, one parse and one rasterisation per size.
+// The sizes and tints not drawn for a while are let go (steps of a scale animation, a panel long closed, the
+// picture of a headless capture minutes ago); the files' bytes stay.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,8 +17,13 @@ public:
     // The art at this path under the assets folder, loaded on first ask; the reference stays valid.
     SvgArt& svg(std::string_view path);
 
+    // Called at the start of every frame, drawn or not, with the renderer's count of frames: now and then
+    // lets go of what no frame has drawn for two seconds.
+    void age(std::uint64_t frame);
+
 private:
     std::map<std::string, std::unique_ptr<SvgArt>, std::less<>> svgs_;
+    std::uint64_t lastSweep_ = 0;
 };
 
 }  // namespace nf

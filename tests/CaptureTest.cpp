@@ -45,6 +45,29 @@ TEST_F(RenderCapture, WritesAWholePngOfTheFrameAtItsEndThatLoadsBackAsATexture) 
     EXPECT_EQ(texture->height(), 1920);
 }
 
+TEST_F(RenderCapture, ScreenshotsAskedInOneFrameShowTheSamePictureAndTheNextFrameIsDrawnAfresh) {
+    const test::Rgb red{255, 0, 0}, blue{0, 0, 255}, mixed{10, 200, 90}, black{0, 0, 0};
+    SpriteRenderer& a = sprite("test/square.svg", {-2, 3}, Color::bytes(255, 0, 0));
+    sprite("test/square.svg", {1.5f, -3}, Color::bytes(0, 0, 255));
+    sprite("test/square.svg", {2, 4}, Color::bytes(10, 200, 90));
+    ScreenCapture::captureScreenshot(folder() / "first.png");
+    ScreenCapture::captureScreenshot(folder() / "second.png");
+    frames(1);
+    EXPECT_EQ(bytesOf(folder() / "first.png"), bytesOf(folder() / "second.png"));
+    const test::Picture p(folder() / "second.png");
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.at(screenOf({-2, 3})), red);
+    EXPECT_EQ(p.at(screenOf({1.5f, -3})), blue);
+    EXPECT_EQ(p.at(screenOf({2, 4})), mixed);
+    EXPECT_EQ(p.at(1079, 0), black);
+
+    a.transform().setPosition({-2, -1});
+    const test::Picture next = capture();
+    EXPECT_EQ(next.at(screenOf({-2, -1})), red);
+    EXPECT_EQ(next.at(screenOf({-2, 3})), black);
+    EXPECT_EQ(next.at(screenOf({1.5f, -3})), blue);
+}
+
 TEST_F(RenderCapture, AnUnreadablePictureGivesNoTextureAndOneLogLine) {
     sprite("test/square.svg", {0, 0});
     const auto good = folder() / "good.png";

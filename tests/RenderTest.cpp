@@ -218,6 +218,33 @@ TEST_F(RenderSprite, ArtIsRasterisedOncePerDrawnSizeAndStaysSharp) {
     EXPECT_EQ(art.rasterisations(), 2) << "one sprite at a new size";
 }
 
+TEST_F(RenderSprite, PicturesNotDrawnForTwoSecondsOfFramesAreLetGoEvenHeadless) {
+    sprite("test/square.svg", {0, 0});
+    SvgArt& art = runtime->renderer.art("test/square.svg");
+    capture();
+    frames(60);
+    capture();
+    EXPECT_EQ(art.rasterisations(), 1) << "kept a second after it was drawn";
+    frames(200);
+    EXPECT_EQ(capture().at(screenOf({0, 0})), (Rgb{255, 255, 255}));
+    EXPECT_EQ(art.rasterisations(), 2) << "let go in the undrawn frames, made again";
+}
+
+TEST_F(RenderSprite, TintedCopiesAreBakedFromTheRasterOfTheirSize) {
+    // A fading sprite draws the plain raster tinted as it goes; steady colours are baked copies of it.
+    SpriteRenderer& s = sprite("test/square.svg", {0, 0}, Color::white.withAlpha(0.5f));
+    EXPECT_EQ(capture().at(screenOf({0, 0})), (Rgb{128, 128, 128}));
+    const struct {
+        Color tint;
+        Rgb expected;
+    } cases[] = {{Color::bytes(255, 0, 0), red}, {Color::bytes(40, 90, 200), {40, 90, 200}}, {Color::white, {255, 255, 255}}};
+    for (const auto& c : cases) {
+        s.color = c.tint;
+        EXPECT_EQ(capture().at(screenOf({0, 0})), c.expected);
+    }
+    EXPECT_EQ(runtime->renderer.art("test/square.svg").rasterisations(), 1);
+}
+
 TEST_F(RenderSprite, MissingOrBrokenArtDrawsAMagentaPlaceholderAndLogsOnce) {
     for (const char* path : {"test/missing.svg", "test/broken.svg"}) {
         Log::Capture log;

@@ -32,7 +32,7 @@ void drawRadialFill(Renderer& renderer, SvgArt* art, const Rect& area, float amo
     if (art) {
         const Vec2 natural = art->size();
         const int width = int(std::lround(std::max(area.width, area.height * natural.x / natural.y) * box.scale));
-        if (const Texture* picture = art->raster(sdl, width, renderer.framesDrawn(), nullptr)) {
+        if (const Texture* picture = art->raster(sdl, width, renderer.frame(), nullptr)) {
             texture = picture->sdl();
             // The vertices carry the tint; a modulation left by an earlier copy must not add to it.
             SDL_SetTextureColorMod(texture, 255, 255, 255);

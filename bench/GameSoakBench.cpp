@@ -1,7 +1,6 @@
 // Ten minutes of game time played by the autoplay bot with a full merge board: what a frame costs, whether
 // warm frames allocate, how much memory the game holds, and how fast a headless run simulates.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchRuntime.h"
+#include "bench/PeakMemory.h"
 #include "bench/Report.h"
 #include "bench/SideBySide.h"
 #include "content/Scenes.h"
@@ -25,6 +25,7 @@ constexpr int measuredFrames = 10 * 60 * 60;
 
 void GameSoakWithAutoplay(benchmark::State& state) {
     for (auto _ : state) {
+        bench::markPeakMemory();
         bench::BenchRuntime runtime("soak");
         registerScenes(runtime->world);
         runtime->world.loadSceneNow("Gameplay");
@@ -49,15 +50,14 @@ void GameSoakWithAutoplay(benchmark::State& state) {
         double allocations = double(bench::heapAllocations() - allocationsBefore) / measuredFrames;
 
         std::sort(ms.begin(), ms.end());
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
         bench::report("soak autoplay full board median", ms[ms.size() / 2], "ms/frame");
         bench::report("soak autoplay full board p99", ms[ms.size() * 99 / 100], "ms/frame");
         // Pools grow when the ramp puts more balls on screen than ever before, and every restart builds a
         // new scene; all other frames allocate nothing.
         bench::report("soak autoplay heap allocations", allocations, "allocations/frame");
         bench::report("soak autoplay frames that allocated", 100.0 * allocatingFrames / measuredFrames, "% of frames");
-        bench::report("soak autoplay peak memory", double(usage.ru_maxrss) / 1024.0, "MiB");
+        // From the runtime's making on, game-over captures included.
+        bench::report("soak autoplay peak memory", bench::peakMemoryMiB(), "MiB");
         bench::report("soak autoplay simulated frames", measuredFrames / wall, "frames/s");
     }
 }

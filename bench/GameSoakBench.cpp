@@ -1,7 +1,6 @@
 // Ten minutes of game time played by the autoplay bot with a full merge board: what a frame costs, whether
 // warm frames allocate, how much memory the game holds, and how fast a headless run simulates.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchRuntime.h"
+#include "bench/PeakMemory.h"
 #include "bench/Report.h"
 #include "bench/SideBySide.h"
 #include "content/Scenes.h"
@@ -26,6 +26,7 @@ constexpr int firstSecondOfAScene = 60;
 
 void GameSoakWithAutoplay(benchmark::State& state) {
     for (auto _ : state) {
+        bench::markPeakMemory();
         bench::BenchRuntime runtime("soak");
         registerScenes(runtime->world);
         runtime->world.loadSceneNow("Gameplay");
@@ -60,15 +61,14 @@ void GameSoakWithAutoplay(benchmark::State& state) {
         double allocations = double(warmAllocations) / warmFrames;
 
         std::sort(ms.begin(), ms.end());
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
         bench::report("soak autoplay full board median", ms[ms.size() / 2], "ms/frame");
         bench::report("soak autoplay full board p99", ms[ms.size() * 99 / 100], "ms/frame");
         // Counted at the C library's level, in the frames after the first second of each scene; what still
         // allocates there is the headless screen capture of a lost game, drawn, written and read back.
         bench::report("soak autoplay heap allocations", allocations, "allocations/frame");
         bench::report("soak autoplay frames that allocated", 100.0 * allocatingFrames / warmFrames, "% of frames");
-        bench::report("soak autoplay peak memory", double(usage.ru_maxrss) / 1024.0, "MiB");
+        // From the runtime's making on, game-over captures included.
+        bench::report("soak autoplay peak memory", bench::peakMemoryMiB(), "MiB");
         bench::report("soak autoplay simulated frames", measuredFrames / wall, "frames/s");
     }
 }

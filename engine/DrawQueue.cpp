@@ -10,9 +10,9 @@
 namespace nf {
 
 namespace {
-// 64 rows of a 1080-pixel target, a quarter of a megabyte, stay in a core's own cache while every command
-// that touches them draws there.
-constexpr int bandRows = 64;
+// Narrow enough that the threads share out a frame evenly (a band of many balls takes longer than one of
+// backdrop only) and that a band stays in a core's own cache while every command touching it draws there.
+constexpr int bandRows = 16;
 
 std::vector<DrawQueue*>& liveQueues() {
     static std::vector<DrawQueue*> queues;
@@ -31,7 +31,12 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 }
 }  // namespace
 
-DrawQueue::DrawQueue(int threads) : threads_(threads), batch_(g_nextBatch++) { liveQueues().push_back(this); }
+DrawQueue::DrawQueue(int threads) : threads_(threads), batch_(g_nextBatch++) {
+    liveQueues().push_back(this);
+    // Room for a busy frame of the game from the start (about 150 KB), so that it does not grow mid-game.
+    commands_.reserve(2048);
+    turned_.reserve(512);
+}
 
 DrawQueue::~DrawQueue() { std::erase(liveQueues(), this); }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "engine/ParseNumber.h"
@@ -165,11 +166,17 @@ SurfacePtr rasteriseInBands(const std::vector<char>& bytes, int width) {
         pieces[std::size_t(band)] = rasteriseText(piece.data(), piece.size(), width);
     };
     std::vector<std::thread> helpers;
-    for (int band = 1; band < bands; ++band) helpers.emplace_back(rasteriseBand, band);
+    helpers.reserve(std::size_t(bands));
+    int band = 1;
+    try {
+        for (; band < bands; ++band) helpers.emplace_back(rasteriseBand, band);
+    } catch (const std::system_error&) {
+        for (; band < bands; ++band) rasteriseBand(band);  // no thread to spare: this one does the rest
+    }
     rasteriseBand(0);
     for (auto& helper : helpers) helper.join();
 
-    for (int band = 0; band < bands; ++band) {
+    for (band = 0; band < bands; ++band) {
         const SDL_Surface* piece = pieces[std::size_t(band)].get();
         const int rows = rowOf(band + 1) - rowOf(band);
         if (!piece || piece->w != pictureWidth || piece->h < rows) return nullptr;

@@ -28,13 +28,15 @@ std::uint32_t& pixel(SDL_Surface& s, int x, int y) {
 int channel(std::uint32_t p, int shift) { return int((p >> shift) & 0xff); }
 
 // Rows of a picture by alpha: '.' transparent, 'o' opaque, digits translucent (1 = 25, ... 9 = 225). Long
-// opaque stretches, short ones inside soft edges, narrow and wide gaps, runs shorter and longer than four.
+// opaque stretches, short ones inside soft edges, narrow and wide gaps, runs shorter and longer than four,
+// and a long soft stretch.
 const std::vector<std::string> alphaRows = {
     "..1234oooooooooooooooooooooo4321....oo..",
     "o.o.o.o.5o5o5o5o5o5.............9999999o",
     "........................................",
     "oooooooooooooooooooooooooooooooooooooooo",
     "19..28..37..46oooooooooooooooooooo..55.1",
+    "123456789987654321.....55555555555555555",
 };
 
 Surface makePicture() {
@@ -109,13 +111,13 @@ constexpr std::uint32_t white = AlphaRuns::untinted;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirectBlit,
-    ::testing::Values(BlitCase{"whole_picture", {0, 0, 40, 5}, 3, 2, wholeTarget, white},
-                      BlitCase{"a_part_of_it", {5, 1, 22, 3}, 10, 4, wholeTarget, white},
-                      BlitCase{"over_the_targets_edges", {0, 0, 40, 5}, -6, -2, wholeTarget, white},
-                      BlitCase{"past_the_right_and_bottom", {0, 0, 40, 5}, 20, 9, wholeTarget, white},
-                      BlitCase{"inside_a_clip", {0, 0, 40, 5}, 2, 3, {7, 4, 19, 2}, white},
-                      BlitCase{"tinted_and_faded", {0, 0, 40, 5}, 4, 1, wholeTarget, 0x80ff6040},
-                      BlitCase{"tinted_in_colour_only", {3, 0, 30, 5}, 0, 6, {0, 0, 30, 12}, 0xff40c0ff}),
+    ::testing::Values(BlitCase{"whole_picture", {0, 0, 40, 6}, 3, 2, wholeTarget, white},
+                      BlitCase{"a_part_of_it", {5, 1, 22, 5}, 10, 4, wholeTarget, white},
+                      BlitCase{"over_the_targets_edges", {0, 0, 40, 6}, -6, -2, wholeTarget, white},
+                      BlitCase{"past_the_right_and_bottom", {0, 0, 40, 6}, 20, 9, wholeTarget, white},
+                      BlitCase{"inside_a_clip", {0, 0, 40, 6}, 2, 3, {7, 4, 19, 2}, white},
+                      BlitCase{"tinted_and_faded", {0, 0, 40, 6}, 4, 1, wholeTarget, 0x80ff6040},
+                      BlitCase{"tinted_in_colour_only", {3, 0, 30, 6}, 0, 6, {0, 0, 30, 12}, 0xff40c0ff}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DirectFill, BlendsOneColourOverTheRectangleInsideTheClip) {

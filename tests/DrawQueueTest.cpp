@@ -92,7 +92,7 @@ struct Step {
 };
 
 TEST_F(DrawQueueTest, DrawsInBandsWhatTheCommandsDrawOneAfterTheOther) {
-    // Over band edges (every 64 rows) and the clip's, overlapping in order: soft and opaque copies, tinted
+    // Over band edges and the clip's, overlapping in order: soft and opaque copies, tinted
     // and fading ones, translucent and opaque fills, and an opaque fill over a whole band that hides what
     // lay under it there.
     const SDL_Rect clip{5, 3, 290, 250};

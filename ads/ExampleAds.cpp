@@ -1,6 +1,7 @@
 #include "ads/ExampleAds.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "engine/Log.h"
@@ -15,8 +16,17 @@ namespace {
 
 const char* mainThreadWord(bool main) { return main ? "true" : "false"; }
 
+// Lines formatted in storage of their own, cut to fit: the callbacks of a video that ends arrive in the middle
+// of play, where nothing may allocate.
+template <std::size_t N, class... Args>
+std::string_view formatInto(char (&line)[N], const char* format, Args... args) {
+    const int n = std::snprintf(line, N, format, args...);
+    return {line, std::size_t(std::clamp(n, 0, int(N) - 1))};
+}
+
 void logOn(std::string_view what, bool main) {
-    nf::Log::info(std::string(what) + " (on main thread " + mainThreadWord(main) + ")");
+    char line[256];
+    nf::Log::info(formatInto(line, "%.*s (on main thread %s)", int(what.size()), what.data(), mainThreadWord(main)));
 }
 
 // The overlay's font has no Chinese glyphs: the one such status text is shown by its meaning.
@@ -96,8 +106,9 @@ public:
         end(RewardedVideoOutcome::Failed, "the video failed");
     }
     void OnRewardArrived(bool verified, const RewardBundle& reward) override {
-        logOn("OnRewardArrived: verified " + std::string(mainThreadWord(verified)) + ", " +
-                  std::to_string(reward.rewardAmount) + " " + reward.rewardName,
+        char what[160];
+        logOn(formatInto(what, "OnRewardArrived: verified %s, %d %s", mainThreadWord(verified), reward.rewardAmount,
+                         reward.rewardName.c_str()),
               onMainThread());
     }
     void OnSkippedVideo() override { logOn("OnSkippedVideo", onMainThread()); }
@@ -161,7 +172,11 @@ ExampleAds::ExampleAds(const ExampleAds& o)
       customLocalConfig(o.customLocalConfig),
       information(o.information) {}
 
-void ExampleAds::awake() { MainThreadId = std::this_thread::get_id(); }
+void ExampleAds::awake() {
+    MainThreadId = std::this_thread::get_id();
+    // The counts' session state is made here, not when the first video ends in the middle of play.
+    MNextPlayAgainCount();
+}
 
 // Starting again on a later load of the scene is harmless: the SDK answers each start on its own.
 void ExampleAds::start() {

@@ -78,7 +78,7 @@ void ThreadAdWorker::loop() {
         while (takeDue(now_, task)) {
             lock.unlock();
             runGuarded(task);
-            task = nullptr;
+            task = Task();
             lock.lock();
         }
         finished_ = round_;

@@ -10,17 +10,18 @@
 #pragma once
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/InlineCallback.h"
+
 namespace nf::ad {
 
 class AdWorker {
 public:
-    using Task = std::function<void()>;
+    using Task = InlineCallback;
     virtual ~AdWorker() = default;
     // Thread-safe; a task may post more.
     void post(double dueRealTime, Task task);

@@ -1,6 +1,8 @@
 #include "platform/LocalAdNetwork.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 #include "engine/Log.h"
 
@@ -64,8 +66,12 @@ public:
             if (gone->load()) return;
             if (auto controller = c.lock())
                 controller->GetPlayAgainCondition(nextCount, [](const PlayAgainAnswer& a) {
-                    Log::info("ad network: one more view " + std::string(a.playAgain ? "offered" : "declined") +
-                              (a.playAgain ? ": " + a.rewardAmountText + " " + a.rewardName : ""));
+                    // Formatted in a line of its own storage: the answer comes as a video ends, mid-play.
+                    char line[200];
+                    const int n = a.playAgain ? std::snprintf(line, sizeof line, "ad network: one more view offered: %s %s",
+                                                              a.rewardAmountText.c_str(), a.rewardName.c_str())
+                                              : std::snprintf(line, sizeof line, "ad network: one more view declined");
+                    Log::info(std::string_view(line, std::size_t(std::clamp(n, 0, int(sizeof line) - 1))));
                 });
         });
     }
@@ -156,7 +162,7 @@ void LocalAdNetwork::Start(std::weak_ptr<SdkInitListener> listener) {
 
 std::unique_ptr<AdNative> LocalAdNetwork::CreateAdNative() { return std::make_unique<LocalAdNative>(weak_from_this()); }
 
-void LocalAdNetwork::deliver(bool toMainThread, std::function<void()> call) {
+void LocalAdNetwork::deliver(bool toMainThread, InlineCallback call) {
     if (toMainThread && !settings_.deliverOnWorker)
         mainThread_.post(std::move(call));
     else

@@ -95,7 +95,7 @@ private:
     };
 
     // Runs the call on the listener's side: queued for the main thread, or as a worker task due now.
-    void deliver(bool toMainThread, std::function<void()> call);
+    void deliver(bool toMainThread, InlineCallback call);
     void loadRewardVideo(const AdSlot& slot, std::weak_ptr<RewardVideoAdListener> listener, bool main);
     void loadBanner(const AdSlot& slot, std::weak_ptr<ExpressAdListener> listener, bool main);
     // The reason a load fails now, or empty when it fills.

@@ -7,7 +7,12 @@
 
 namespace nf::ad {
 
-void MainThreadQueue::post(std::function<void()> callback) {
+MainThreadQueue::MainThreadQueue() {
+    waiting_.reserve(roomFor);
+    running_.reserve(roomFor);
+}
+
+void MainThreadQueue::post(InlineCallback callback) {
     std::lock_guard lock(mutex_);
     waiting_.push_back(std::move(callback));
 }

@@ -1,6 +1,7 @@
-// Warm frames allocate nothing: a seeded game with a full board, played by the autoplay bot through a lost
-// game and its restart (a scene load), asks the heap for nothing in any frame after the first second of each
-// scene, counted at the C library's level (bench/AllocationCounter). What still allocates is named below.
+// Warm frames allocate nothing: a seeded game with a full board, played by the autoplay bot through the end of
+// a rewarded video, a lost game and its restart (a scene load), asks the heap for nothing in any frame after
+// the first second of each scene, counted at the C library's level (bench/AllocationCounter). What still
+// allocates is named below.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ protected:
             const std::uint64_t captures = runtime->screenCapture.framesCaptured();
             const bool videoShowing = rewardVideoShowing();
             runtime->runFrame();
+            videosEnded_ += videoShowing && !rewardVideoShowing();
             const std::size_t made = bench::heapAllocations() - before;
             bench::traceNextAllocation(false);
             if (GameManager::Instance.get() != game_) {
@@ -42,7 +44,7 @@ protected:
                 sceneBegan_ = frame_;
                 ++scenes_;
             } else if (warm && made && runtime->screenCapture.framesCaptured() == captures &&
-                       !(videoShowing && !rewardVideoShowing()) && !gameOverPanelAppeared()) {
+                       !gameOverPanelAppeared()) {
                 allocating_.push_back({frame_, made, game().GetGameState()});
                 std::fprintf(stderr, "the first allocation of frame %d:\n", frame_);
                 bench::printTracedAllocation();
@@ -52,7 +54,8 @@ protected:
     }
 
     // Still allocating: a frame drawn for a screen capture headless (the art rasterised, the picture encoded
-    // and written), reading the capture back for the game-over panel, and the end of a rewarded video.
+    // and written) and reading the capture back for the game-over panel.
+
     bool rewardVideoShowing() {
         const ExampleAds* glue = world().findFirst<ExampleAds>();
         return glue && glue->RewardAdShowing();
@@ -76,6 +79,7 @@ protected:
     int frame_ = 2;  // the fixture ran the first
     int sceneBegan_ = 1;
     int scenes_ = 1;
+    int videosEnded_ = 0;
     bool panelShown_ = false;
     GameManager* game_ = nullptr;
     std::vector<Allocating> allocating_;
@@ -99,6 +103,7 @@ TEST_F(WarmFrames, NoFrameAfterTheFirstSecondOfEachSceneAllocatesThroughAGameOve
     play(20 * 60, [] { return false; });
     EXPECT_EQ(game().GetGameState(), GameState::Playing) << "the restarted game goes on";
 
+    EXPECT_GE(videosEnded_, 1) << "a rewarded video ended during play";
     EXPECT_TRUE(allocating_.empty()) << report();
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int warmFrames = 600;
 constexpr int measuredFrames = 10 * 60 * 60;
+constexpr int firstSecondOfAScene = 60;
 
 void GameSoakWithAutoplay(benchmark::State& state) {
     for (auto _ : state) {
@@ -36,26 +37,36 @@ void GameSoakWithAutoplay(benchmark::State& state) {
 
         std::vector<double> ms;
         ms.reserve(measuredFrames);
-        std::size_t allocationsBefore = bench::heapAllocations();
-        int allocatingFrames = 0;
+        std::size_t warmAllocations = 0;
+        int warmFrames = 0, allocatingFrames = 0, sceneBegan = -firstSecondOfAScene;
+        const GameManager* game = GameManager::Instance.get();
         auto begun = std::chrono::steady_clock::now();
         for (int i = 0; i < measuredFrames; ++i) {
             std::size_t before = bench::heapAllocations();
             auto t0 = std::chrono::steady_clock::now();
             runtime->runFrame();
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            allocatingFrames += bench::heapAllocations() != before;
+            const std::size_t made = bench::heapAllocations() - before;
+            // The frame that loads a scene (a restart) and the second after it build the new scene.
+            if (GameManager::Instance.get() != game) {
+                game = GameManager::Instance.get();
+                sceneBegan = i;
+            } else if (i > sceneBegan + firstSecondOfAScene) {
+                ++warmFrames;
+                warmAllocations += made;
+                allocatingFrames += made != 0;
+            }
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-        double allocations = double(bench::heapAllocations() - allocationsBefore) / measuredFrames;
+        double allocations = double(warmAllocations) / warmFrames;
 
         std::sort(ms.begin(), ms.end());
         bench::report("soak autoplay full board median", ms[ms.size() / 2], "ms/frame");
         bench::report("soak autoplay full board p99", ms[ms.size() * 99 / 100], "ms/frame");
-        // Pools grow when the ramp puts more balls on screen than ever before, and every restart builds a
-        // new scene; all other frames allocate nothing.
+        // Counted at the C library's level, in the frames after the first second of each scene; what still
+        // allocates there is the headless screen capture of a lost game, drawn, written and read back.
         bench::report("soak autoplay heap allocations", allocations, "allocations/frame");
-        bench::report("soak autoplay frames that allocated", 100.0 * allocatingFrames / measuredFrames, "% of frames");
+        bench::report("soak autoplay frames that allocated", 100.0 * allocatingFrames / warmFrames, "% of frames");
         // From the runtime's making on, game-over captures included.
         bench::report("soak autoplay peak memory", bench::peakMemoryMiB(), "MiB");
         bench::report("soak autoplay simulated frames", measuredFrames / wall, "frames/s");

@@ -54,6 +54,15 @@ void gameManager(nf::World& world) {
     // About six balls a second are destroyed in a busy game; with 0.9 of them eligible, 0.03 drops a boost-up
     // every six seconds or so: often enough to plan with, rare enough to treasure.
     g.boostUpFrequency = 0.03f;
+    // The most of each that ten-minute autoplay games held at once, with an empty board and with a full one
+    // (12 weapons, up to three guns), and a quarter more: built with the scene, so that play builds nothing.
+    g.ballsAtOnce = 80;
+    g.bulletsPerWeaponAtOnce = 30;
+    g.hitEffectsAtOnce = 240;
+    g.ballEffectsAtOnce = 80;
+    g.coinsAtOnce = 24;
+    g.hiddenGunsItemsAtOnce = 24;
+    g.boostUpItemsAtOnce = 6;
     g.ballPrefab = gameTemplate("Prefabs/Ball");
     g.SetBulletPrefabs(weaponsToStartWith());
     g.bulletExplodePrefab = gameTemplate("Prefabs/BulletExplode");

@@ -19,6 +19,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    void placedAsNew() override;
 
 protected:
     virtual physics::ShapeDef shape() const = 0;

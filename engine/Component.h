@@ -57,6 +57,9 @@ public:
     // While the game is paused only components that say so get their first-frame, frame and late hooks:
     // screens that must go on showing what the player changes there.
     virtual bool runsWhilePaused() const { return false; }
+    // Called when a clone built ahead of its use takes the place of one made now (World::placeAsNew): what a
+    // component orders or seeds by when it was made starts afresh here.
+    virtual void placedAsNew() {}
 
 private:
     friend class World;

@@ -16,8 +16,9 @@ constexpr bool threadsAvailable = false;
 #else
 constexpr bool threadsAvailable = true;
 #endif
-// About 50 microseconds: several jobs of one frame follow each other closer than that, frames do not.
-constexpr int spinsBeforeSleep = 2000;
+// About 10 microseconds: enough to catch a job that follows at once; waiting longer for the next job of a
+// frame cost a windowed game a tenth of a core in spinning and gained nothing measurable.
+constexpr int spinsBeforeSleep = 400;
 
 void pause() {
 #if defined(__x86_64__) || defined(__i386__)

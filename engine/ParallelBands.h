@@ -4,7 +4,7 @@
 // - run() returns once every band of its job has run, each exactly once, on one of the threads.
 // - The caller works too and takes whatever bands the workers have not yet claimed, so a worker that wakes
 //   late (a busy machine) slows a job by one band at most.
-// - Workers sleep between jobs, after a short spin that catches the next job of the same frame; no job
+// - Workers sleep between jobs, after a short spin that catches a job following at once; no job
 //   allocates. Without threads (the browser build) or with one thread, the caller runs every band.
 #pragma once
 #include <atomic>

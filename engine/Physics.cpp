@@ -111,6 +111,11 @@ void Collider::onDestroy() {
     proxy_ = {};
 }
 
+// Contacts come in the order the colliders were made in; one built ahead counts as made now.
+void Collider::placedAsNew() {
+    if (!proxy_.isNull()) Physics::current().triggers_.renumber(proxy_);
+}
+
 std::optional<physics::Bounds> Collider::bounds() const {
     if (proxy_.isNull()) return std::nullopt;
     return Physics::current().triggers_.bounds(proxy_);

@@ -8,8 +8,11 @@ namespace {
 // Coroutine frames of the game are a few hundred bytes; bigger ones go straight to the system.
 constexpr std::size_t granule = 64;
 constexpr std::size_t classCount = 32;  // up to 2 KiB
-// Frames are taken from the system this many at a time; they are never given back, only recycled.
+// Frames are taken from the system this many at a time; they are never given back, only recycled. Small
+// frames (a bullet's flight, an effect's wait) come in crowds: one per pooled object in play at once.
 constexpr std::size_t blocksPerRun = 256;
+constexpr std::size_t smallBlocksPerRun = 1024;
+constexpr std::size_t smallBlock = 256;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -36,8 +39,9 @@ void* RecyclingAllocator::allocate(std::size_t size) {
     // finds its frames ready instead of asking the system for each during play.
     ++g_systemAllocations;
     const std::size_t blockSize = (c + 1) * granule;
-    auto* run = static_cast<unsigned char*>(::operator new(blockSize * blocksPerRun));
-    for (std::size_t i = blocksPerRun - 1; i > 0; --i) {
+    const std::size_t blocks = blockSize <= smallBlock ? smallBlocksPerRun : blocksPerRun;
+    auto* run = static_cast<unsigned char*>(::operator new(blockSize * blocks));
+    for (std::size_t i = blocks - 1; i > 0; --i) {
         auto* b = reinterpret_cast<FreeBlock*>(run + i * blockSize);
         b->next = g_free[c];
         g_free[c] = b;

@@ -29,8 +29,12 @@ RoutineAwaiter realSeconds(float seconds) {
 // Room for a crowded game's routines (every bullet and effect runs one), so that play does not grow these
 // lists mid-frame; more still fit, the lists grow together.
 constexpr std::size_t routinesAtOnce = 1024;
+constexpr std::size_t delayedCallsAtOnce = 64;
 
-RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) { reserveQueues(); }
+RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) {
+    slots_.reserve(routinesAtOnce);
+    reserveQueues();
+}
 
 // A routine has at most one entry waiting, besides a stale one left by a stopped routine whose slot was
 // taken again: twice the slots. Beyond the room reserved at first, the lists double together.
@@ -38,6 +42,7 @@ void RoutineScheduler::reserveQueues() {
     const std::size_t entries = 2 * std::max<std::size_t>(routinesAtOnce, slots_.size());
     if (queue_.capacity() >= entries) return;
     for (auto* list : {&queue_, &incoming_, &kept_}) list->reserve(2 * entries);
+    for (auto* list : {&delayed_, &delayedIncoming_}) list->reserve(delayedCallsAtOnce);
 }
 
 RoutineScheduler::~RoutineScheduler() {

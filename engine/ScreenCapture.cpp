@@ -69,6 +69,7 @@ void ScreenCapture::endFrame(Renderer& renderer) {
         else Log::warn("no picture for the screenshot " + file.string());
     SDL_FreeSurface(picture);
     requests_.clear();
+    ++framesCaptured_;
 }
 
 }  // namespace nf

@@ -10,7 +10,8 @@
 //   generation is never 0, so a zeroed handle is never live.
 // - Generations count up per slot, or, with ProcessWide, are unique across every table of the process, so a
 //   handle kept from an earlier world (a static, a test) can never name an object of a later one.
-// - Nothing allocates once the table has grown to its largest size.
+// - Nothing allocates once the table has grown to its largest size (or was reserved for it); release() never
+//   allocates.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -37,11 +38,18 @@ public:
         } else {
             index = std::uint32_t(slots_.size());
             slots_.emplace_back();
+            // Every slot may come back at once: the free list keeps room for all of them.
+            if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
         }
         Slot& s = slots_[index];
         s.generation = processWide_ ? nextProcessGeneration() : (s.generation + 1 == 0 ? 1 : s.generation + 1);
         s.live = true;
         return {index, s.generation};
+    }
+    // Room for count slots without growing.
+    void reserve(std::uint32_t count) {
+        slots_.reserve(count);
+        free_.reserve(count);
     }
     void release(std::uint32_t index) {
         slots_[index].live = false;

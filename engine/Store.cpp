@@ -29,6 +29,16 @@ std::filesystem::path fileIn(const std::filesystem::path& folder) { return folde
 Store::Store(const std::filesystem::path& folder, std::chrono::milliseconds lockWait)
     : folder_(folder), lockWait_(lockWait) {
     openFile();
+    // A key written for the first time in the middle of play (the first coin of a new player) takes one of
+    // these instead of allocating; room for the longest key the game uses.
+    constexpr std::size_t spareEntries = 16, keyRoom = 48;
+    for (std::size_t i = 0; i < spareEntries; ++i) {
+        Entries making;
+        std::string key(keyRoom, ' ');
+        key.clear();
+        auto node = making.extract(making.emplace(std::move(key), 0).first);
+        spareEntries_.push_back(std::move(node));
+    }
 }
 
 Store::~Store() = default;
@@ -132,7 +142,13 @@ std::string Store::getString(std::string_view key, std::string_view fallback) co
 
 bool Store::put(std::string_view key, Value value) {
     auto it = entries_.find(key);
-    if (it == entries_.end()) {
+    if (it == entries_.end() && !spareEntries_.empty()) {
+        auto node = std::move(spareEntries_.back());
+        spareEntries_.pop_back();
+        node.key().assign(key);
+        node.mapped() = std::move(value);
+        it = entries_.insert(std::move(node)).position;
+    } else if (it == entries_.end()) {
         it = entries_.emplace(std::string(key), std::move(value)).first;
     } else {
         // Game code often stores a value it already holds; that needs no transaction.

@@ -90,6 +90,7 @@ private:
     // these, so keys another process committed meanwhile survive.
     std::set<std::string, std::less<>> unsaved_;
     std::vector<std::set<std::string, std::less<>>::node_type> spareKeys_;
+    std::vector<Entries::node_type> spareEntries_;
     bool unsavedDeleteAll_ = false;
     bool reportedBehind_ = false;  // one log line per stretch of refused writes
     // Whether memory started from the file's values; only then may this session's changes go to the file

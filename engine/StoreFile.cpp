@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/SqliteMemory.h"
 
 namespace nf {
 namespace {
@@ -94,6 +95,9 @@ std::string fileUri(const std::filesystem::path& file, bool immutable) {
 }  // namespace
 
 StoreFile::~StoreFile() {
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
+    sqlite3_finalize(rollback_);
     sqlite3_finalize(put_);
     sqlite3_finalize(remove_);
     sqlite3_finalize(removeAll_);
@@ -106,6 +110,7 @@ StoreFile::Outcome StoreFile::failure(int rc) const {
 
 std::unique_ptr<StoreFile> StoreFile::open(const std::filesystem::path& folder, StoreEntries& into,
                                            Outcome& outcome, std::chrono::milliseconds lockWait) {
+    useRecycledSqliteMemory();
     std::unique_ptr<StoreFile> file(new StoreFile(folder));
     into.clear();
     outcome = file->openAndLoad(into, lockWait);
@@ -157,14 +162,21 @@ StoreFile::Outcome StoreFile::openAndLoad(StoreEntries& into, std::chrono::milli
                                     nullptr, nullptr, nullptr)) != SQLITE_OK)
         return failure(rc);
 
-    const char* sqlPut =
-        "INSERT INTO entries (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-    if ((rc = sqlite3_prepare_v3(handle_, sqlPut, -1, SQLITE_PREPARE_PERSISTENT, &put_, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v3(handle_, "DELETE FROM entries WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                                 &remove_, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v3(handle_, "DELETE FROM entries", -1, SQLITE_PREPARE_PERSISTENT, &removeAll_,
-                                 nullptr)) != SQLITE_OK)
-        return failure(rc);
+    const struct {
+        const char* sql;
+        sqlite3_stmt** statement;
+    } prepared[] = {
+        {"BEGIN IMMEDIATE", &begin_},
+        {"COMMIT", &commit_},
+        {"ROLLBACK", &rollback_},
+        {"INSERT INTO entries (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+         &put_},
+        {"DELETE FROM entries WHERE key = ?1", &remove_},
+        {"DELETE FROM entries", &removeAll_},
+    };
+    for (const auto& p : prepared)
+        if ((rc = sqlite3_prepare_v3(handle_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.statement, nullptr)) != SQLITE_OK)
+            return failure(rc);
     return {};
 }
 
@@ -196,6 +208,7 @@ StoreFile::Outcome StoreFile::load(sqlite3* db, StoreEntries& into) const {
 }
 
 bool StoreFile::readWithoutWriting(const std::filesystem::path& folder, StoreEntries& into, std::string& why) {
+    useRecycledSqliteMemory();
     const std::filesystem::path file = folder / name;
     into.clear();
     std::error_code ec;
@@ -273,17 +286,16 @@ bool StoreFile::deleteEntry(std::string_view key, std::string& why) {
 
 StoreFile::Outcome StoreFile::commit(const StoreEntries& entries, const StoreKeys& keys, bool clearFirst) {
     std::string why;
-    int rc = sqlite3_exec(handle_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    bool ok = rc == SQLITE_OK;
+    bool ok = step(begin_, why);
     if (ok) ok = !clearFirst || step(removeAll_, why);
     for (auto key = keys.begin(); ok && key != keys.end(); ++key) {
         const auto it = entries.find(*key);
         ok = it != entries.end() ? writeEntry(it->first, it->second, why) : deleteEntry(*key, why);
     }
-    if (ok && (rc = sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) ok = false;
+    if (ok) ok = step(commit_, why);
     if (ok) return {};
     const Outcome failed{troubleOf(sqlite3_extended_errcode(handle_)), why.empty() ? sqlite3_errmsg(handle_) : why};
-    sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    step(rollback_, why);
     // A damaged file is moved aside as it is, without the log folded into it on close.
     if (failed.trouble == Trouble::Damaged) sqlite3_db_config(handle_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return failed;

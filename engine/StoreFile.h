@@ -72,6 +72,10 @@ private:
 
     std::filesystem::path folder_;
     sqlite3* handle_ = nullptr;
+    // Prepared once: a statement compiled for each commit would allocate in the frame that writes.
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* removeAll_ = nullptr;

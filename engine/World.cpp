@@ -275,6 +275,25 @@ void World::dontDestroyOnLoad(GameObject& object) {
     for (GameObject* o : subtree) o->survivesSceneLoads_ = true;
 }
 
+void World::placeAsNew(GameObject& object) {
+    placing_.clear();
+    collectSubtree(object, placing_);
+    for (GameObject* o : placing_)
+        for (auto& owned : o->components_) {
+            Component& c = *owned;
+            if (c.registered_) {
+                components_[c.listIndex_] = nullptr;
+                componentsHaveHoles_ = true;
+                c.listIndex_ = std::int32_t(components_.size());
+                components_.push_back(&c);
+                auto& sameType = byType_[c.type()];
+                sameType.erase(std::find(sameType.begin(), sameType.end(), &c));
+                sameType.push_back(&c);
+            }
+            c.placedAsNew();
+        }
+}
+
 // ---- scenes --------------------------------------------------------------------------------------
 
 void World::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }

@@ -56,6 +56,10 @@ public:
     void destroyImmediate(GameObject& object);
     // Moves the object's root into the set of objects that outlive scene loads.
     void dontDestroyOnLoad(GameObject& object);
+    // For a clone built ahead of its use (a pool filled with the scene): from now on it and its children come
+    // in the frame hooks, the type lookups and the trigger contacts exactly where a clone instantiated now
+    // would, so that when a pool was filled makes no difference to how the game plays.
+    void placeAsNew(GameObject& object);
 
     void registerScene(std::string name, SceneBuilder builder);
     // Loads at the end of the current frame; an unknown name logs and keeps the current scene.
@@ -134,6 +138,7 @@ private:
     std::vector<ObjectHandle> pendingDestroy_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<GameObject*> scratch_;
+    std::vector<GameObject*> placing_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string sceneName_;
     std::string pendingScene_;

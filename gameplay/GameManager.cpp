@@ -1,5 +1,6 @@
 #include "gameplay/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/SingleInstance.h"
@@ -86,6 +87,13 @@ void GameManager::PrepareGame() {
         clone.setActive(false);
         return clone.getComponent<BoostUpController>();
     };
+    balls_.Reserve(std::size_t(ballsAtOnce));
+    bulletExplodes_.Reserve(std::size_t(hitEffectsAtOnce));
+    ballExplodes_.Reserve(std::size_t(ballEffectsAtOnce));
+    coins_.Reserve(std::size_t(coinsAtOnce));
+    hiddenGunsItems_.Reserve(std::size_t(hiddenGunsItemsAtOnce));
+    for (auto* pool : {&missileItems_, &bombItems_, &laserItems_}) pool->Reserve(std::size_t(boostUpItemsAtOnce));
+
     missileControl = make(missilePrefab);
     bombControl = make(bombPrefab);
     laserControl = make(laserPrefab);
@@ -100,6 +108,7 @@ void GameManager::PlayingGame() {
     kept.clear();
     for (const nf::GameObject* weapon : bulletPrefabs)
         if (weapon) kept.push_back(weapon->handle());
+    ReserveBullets();
     startRoutine(CreateBalls());
     startRoutine(IncreaseBallFallingSpeed());
 }
@@ -242,15 +251,32 @@ BulletController* GameManager::GetBulletControl(int bulletIndex) {
         return nullptr;
     }
     const nf::GameObject* prefab = bulletPrefabs[bulletIndex];
-    for (auto& ref : bullets_.list())
-        if (BulletController* b = ref.get(); b && b->madeFrom == prefab && !b->gameObject().activeSelf()) {
+    for (std::size_t i = 0; i < bullets_.list().size(); ++i)
+        if (BulletController* b = bullets_.list()[i].get(); b && b->madeFrom == prefab && !b->gameObject().activeSelf()) {
             nf::Log::dev("找到.");
-            return b;
+            return bullets_.HandOut(i);
         }
     nf::Log::dev("新建.");
     BulletController* b = bullets_.Grow(prefab);
     if (b) b->madeFrom = prefab;
     return b;
+}
+
+// The weapons are known once a game starts (the board's pieces, or the last game's on a restart, which starts
+// with the scene), so their bullets are built then.
+void GameManager::ReserveBullets() {
+    for (auto weapon = bulletPrefabs.begin(); weapon != bulletPrefabs.end(); ++weapon) {
+        const nf::GameObject* prefab = *weapon;
+        if (!prefab) continue;
+        // Pieces of the same level fire the same bullets, each their own share.
+        const int want = bulletsPerWeaponAtOnce * int(std::count(bulletPrefabs.begin(), weapon + 1, prefab));
+        int have = 0;
+        for (auto& ref : bullets_.list())
+            if (const BulletController* b = ref.get(); b && b->madeFrom == prefab) ++have;
+        for (; have < want; ++have)
+            if (BulletController* b = bullets_.BuildAhead(prefab)) b->madeFrom = prefab;
+            else break;
+    }
 }
 
 // ---- bullets and effects -------------------------------------------------------------------------

@@ -51,6 +51,15 @@ public:
     float hiddenGunsFrequency = 0.1f;
     float boostUpFrequency = 0;
     std::vector<BallNumberConfig> ballNumberConfig;
+    // How many of each the busiest moment of a game holds at once, built with the scene so that play never
+    // builds objects mid-frame (the scene sets them; none by default). Beyond these, pools grow.
+    int ballsAtOnce = 0;
+    int bulletsPerWeaponAtOnce = 0;
+    int hitEffectsAtOnce = 0;
+    int ballEffectsAtOnce = 0;
+    int coinsAtOnce = 0;
+    int hiddenGunsItemsAtOnce = 0;
+    int boostUpItemsAtOnce = 0;  // of each of the missile, bomb and laser pick-ups
     // Ball tints from the easiest numbers to the toughest (see BallController::ColorFor).
     std::vector<nf::Color> ballColors;
 
@@ -137,6 +146,7 @@ private:
     nf::Routine PlayEffectFor(nf::Ref<nf::ParticleSystem> effect);
     bool SpotTaken(nf::Vec2 at, float radius) const;
     void RaiseFallingSpeed();
+    void ReserveBullets();
 
     std::vector<const nf::GameObject*> bulletPrefabs;
     GameState gameState = GameState::GameOver;

@@ -3,6 +3,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace nf {
 
@@ -25,6 +27,21 @@ std::int64_t daysOfCivil(std::int64_t year, int month, int day) {
 }
 
 WallClock* g_installed = nullptr;
+
+// The C library reads the zone afresh at every tzset(), and with TZ unset copies the zone's name onto the heap
+// each time: it is asked again only when TZ is not what it was, so a zone set after start-up (as tests do) is
+// still the one used.
+void readZoneIfChanged() {
+    static bool read = false;
+    static bool hadZone = false;
+    static std::string lastZone;
+    const char* zone = std::getenv("TZ");
+    if (read && hadZone == (zone != nullptr) && (!zone || lastZone == zone)) return;
+    read = true;
+    hadZone = zone != nullptr;
+    lastZone = zone ? zone : "";
+    tzset();
+}
 
 }  // namespace
 
@@ -65,8 +82,7 @@ UtcMoment SystemWallClock::now() const {
 std::chrono::seconds SystemWallClock::utcOffsetAt(UtcMoment moment) const {
     const Ticks sinceUnix = moment.sinceEpoch - unixEpoch;
     const time_t seconds = time_t(std::chrono::floor<std::chrono::seconds>(sinceUnix).count());
-    // Asked every time, so that a zone set after start-up (as tests do) is the one used.
-    tzset();
+    readZoneIfChanged();
     tm local{};
     if (!localtime_r(&seconds, &local)) return std::chrono::seconds(0);
     return std::chrono::seconds(local.tm_gmtoff);

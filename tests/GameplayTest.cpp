@@ -137,6 +137,7 @@ TEST_F(Gameplay, ABallShowingNNeedsNHitsAndGivesNMinusOnePoints) {
 // side of the contact hears it first, and must not go on to hit the ball behind.
 TEST_F(Gameplay, ABulletThatExplodesABallEndsThereWhicheverSideHearsTheContactFirst) {
     auto& sound = *ZuvedeviRarav::SoundManager::Instance;
+    game().bulletsPerWeaponAtOnce = 0;  // the bullet pool grows on demand, so which side is older is chosen
     for (bool bulletOlder : {false, true}) {
         SCOPED_TRACE(bulletOlder ? "bullet created before the balls" : "balls created before the bullet");
         playWithoutWaves();
@@ -241,6 +242,7 @@ TEST_F(Gameplay, NoScoreOrNoPeriodNeverRaisesTheSpeed) {
 }
 
 TEST_F(Gameplay, ABulletPastTheMarginIsRecycledForTheSameWeaponOnly) {
+    game().bulletsPerWeaponAtOnce = 0;  // grown on demand: every clone is logged
     playWithoutWaves();
     GameObject& second = world().createTemplate("Other");
     second.setTag("Bullet");

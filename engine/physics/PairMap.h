@@ -19,6 +19,10 @@ public:
     void insert(std::uint64_t key, std::uint32_t value);
     void assign(std::uint64_t key, std::uint32_t value);
     void erase(std::uint64_t key);
+    // Room for count pairs without growing.
+    void reserve(std::size_t count) {
+        while ((count + 1) * 2 > entries_.size()) grow();
+    }
 
 private:
     struct Entry {

@@ -78,7 +78,10 @@ TriggerWorld::TriggerWorld() { std::fill(std::begin(interacts_), std::end(intera
 
 ProxyId TriggerWorld::create(const ProxyDef& def) {
     const auto [slot, generation] = proxies_.acquire();
-    if (slot == hot_.size()) hot_.emplace_back();
+    if (slot == hot_.size()) {
+        hot_.emplace_back();
+        reserveFor(hot_.size());
+    }
     Proxy& p = proxies_[slot];
     Hot& h = hot_[slot];
     p.user = def.user;
@@ -94,6 +97,8 @@ ProxyId TriggerWorld::create(const ProxyDef& def) {
         h.layer = std::uint8_t(def.layer);
     else
         warnLayer("create", def.layer, "layer 0 is used instead");
+    ++madeOnLayer_[h.layer];
+    growTree(h.layer);
     applyShape(slot, def.shape);
     refresh(slot, {});
     return {slot, generation};
@@ -103,7 +108,13 @@ void TriggerWorld::destroy(ProxyId id) {
     std::uint32_t slot = live(id, "destroy");
     if (slot == kNoSlot) return;
     leaveTree(slot);
+    --madeOnLayer_[hot_[slot].layer];
     proxies_.release(slot);
+}
+
+void TriggerWorld::renumber(ProxyId id) {
+    std::uint32_t slot = live(id, "renumber");
+    if (slot != kNoSlot) hot_[slot].serial = nextSerial_++;
 }
 
 void TriggerWorld::setPose(ProxyId id, Vec2 position, float angleDegrees, Vec2 scale) {
@@ -154,6 +165,9 @@ void TriggerWorld::setLayer(ProxyId id, int layer) {
     if (!validLayer(layer)) return warnLayer("setLayer", layer);
     Hot& h = hot_[slot];
     if (h.layer == layer) return;
+    --madeOnLayer_[h.layer];
+    ++madeOnLayer_[layer];
+    growTree(layer);
     if (proxies_[slot].tree == b2_nullNode) {
         h.layer = std::uint8_t(layer);
         return;
@@ -336,6 +350,32 @@ void TriggerWorld::refresh(std::uint32_t slot, Vec2 moved) {
     trees_[h.layer].MoveProxy(p.tree, h.box, toB2(moved * (kPredictedFrames / b2_aabbMultiplier)));
     h.fat = trees_[h.layer].GetFatAABB(p.tree);
     queue(slot);
+}
+
+// The pair and contact buffers grow with the proxies, a few per proxy, so that a crowded moment of play
+// finds room already made when the scene was built.
+void TriggerWorld::reserveFor(std::size_t proxies) {
+    if (contacts_.capacity() >= 4 * proxies) return;
+    contacts_.reserve(8 * proxies);
+    pairs_.reserve(8 * proxies);
+    begun_.reserve(2 * proxies);
+    begins_.reserve(2 * proxies);
+    queue_.reserve(2 * proxies);
+}
+
+// A layer's tree doubles its nodes when it runs out, which would happen in the frame that first puts that
+// many of the layer's proxies in play. Making a proxy (a pool filled with the scene) grows the tree instead,
+// for twice the layer's proxies, by holding that many far-away leaves for a moment. Only the tree's shape may
+// change by it, which decides no contact and no query's answer, only the order of overlapCircle's list.
+void TriggerWorld::growTree(int layer) {
+    if (grownFor_[layer] >= madeOnLayer_[layer]) return;
+    const int wanted = 2 * madeOnLayer_[layer];
+    std::vector<std::int32_t>& leaves = growing_;
+    leaves.clear();
+    const b2AABB far{{-1e6f, -1e6f}, {-1e6f + 1, -1e6f + 1}};
+    for (int i = 0; i < wanted; ++i) leaves.push_back(trees_[layer].CreateProxy(far, nullptr));
+    for (std::int32_t leaf : leaves) trees_[layer].DestroyProxy(leaf);
+    grownFor_[layer] = wanted;
 }
 
 void TriggerWorld::enterTree(std::uint32_t slot) {

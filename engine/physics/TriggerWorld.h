@@ -5,15 +5,17 @@
 //   proxies on layers that interact. A pair begins again after it has stopped overlapping, after
 //   either side was disabled and enabled again, or after either side's shape collapsed and grew.
 // - begins() is read after step(), holds only that step's starts and is sorted by the creation
-//   order of the proxies (earlier-created proxy first in a pair, then by the partner's creation).
+//   order of the proxies (earlier-created proxy first in a pair, then by the partner's creation);
+//   renumber() moves a proxy to the end of that order, as if created then.
 // - Overlap is tested on the exact shapes (touching counts). Motion is not swept: a proxy that
 //   jumps clean over another within one step never overlaps it.
 // - Queries read the broadphase directly, so they see every pose set so far, before any step.
 // - A stale or default-made ProxyId is a logged no-op; a bad shape is logged once and leaves the
 //   proxy without a shape (it overlaps nothing) until a usable one is set.
 // - A step costs the proxies that moved out of their tree boxes plus the pairs whose tree boxes
-//   overlap; pairs of layers that do not interact are never looked at. Once the buffers have
-//   grown to the scene's size, setPose() and step() allocate nothing.
+//   overlap; pairs of layers that do not interact are never looked at. The buffers and the layer
+//   trees grow with the proxies made (a few contacts per proxy), so once the proxies exist
+//   (a pool filled with the scene), setPose() and step() allocate nothing.
 #pragma once
 #include <box2d/b2_dynamic_tree.h>
 
@@ -75,6 +77,8 @@ public:
 
     ProxyId create(const ProxyDef& def);
     void destroy(ProxyId id);
+    // From now on the proxy counts as the latest created in the order of begins.
+    void renumber(ProxyId id);
 
     // Rotation is counter-clockwise in degrees; the scale applies in the shape's local axes.
     void setPose(ProxyId id, Vec2 position, float angleDegrees, Vec2 scale);
@@ -141,6 +145,8 @@ private:
     void insertLeaf(std::uint32_t slot);
     void removeLeaf(std::uint32_t slot);
     void queue(std::uint32_t slot);
+    void reserveFor(std::size_t proxies);
+    void growTree(int layer);
     void pairWith(std::uint32_t self, std::uint32_t other);
     void findNewPairs();
     void updateContacts();
@@ -151,6 +157,9 @@ private:
     b2DynamicTree trees_[kLayerCount];
     int layerSize_[kLayerCount] = {};
     std::uint32_t populated_ = 0;  // layers with at least one proxy in their tree
+    int madeOnLayer_[kLayerCount] = {};  // live proxies of each layer, in its tree or not
+    int grownFor_[kLayerCount] = {};     // proxies each tree has room for
+    std::vector<std::int32_t> growing_;
     SlotTable<Proxy> proxies_;
     std::vector<Hot> hot_;  // by slot, like proxies_
     std::vector<std::uint32_t> queue_;

@@ -26,6 +26,13 @@ Canvas::Canvas(Renderer& renderer) : renderer_(renderer) {
     pass_ = renderer_.addUiPass(uiPassOrder, [this](Renderer& r) { draw(r); });
     clicks_.reserve(4);
     clicking_.reserve(4);
+    // Room for every graphic of a busy screen, so that a panel showing more of them allocates nothing.
+    constexpr std::size_t graphicsAtOnce = 512;
+    images_.reserve(graphicsAtOnce);
+    rawImages_.reserve(graphicsAtOnce);
+    labels_.reserve(graphicsAtOnce);
+    shown_.reserve(graphicsAtOnce);
+    order_.reserve(graphicsAtOnce);
 }
 
 Canvas::~Canvas() {

@@ -18,6 +18,8 @@ public:
     };
 
     void clear() { digits_.clear(); }
+    // Room for the keys of this many components of a deep screen without growing.
+    void reserve(std::size_t components) { digits_.reserve(components * 16); }
     Key add(const Component& component);
     bool before(Key a, Key b) const;
 

@@ -41,9 +41,12 @@ void UiButton::showState() {
 
 void UiButton::click() {
     if (!onClick) return;
-    // Run from a copy: the handler may well give its button a new one.
-    const std::function<void()> handler = onClick;
+    // Run from outside the button, since the handler may well give its button a new one; taken out rather than
+    // copied, which would allocate in the frame of every press. The button's memory outlives the frame.
+    std::function<void()> handler = std::move(onClick);
+    onClick = nullptr;
     runLoggingFailure("the click handler", gameObject(), handler);
+    if (!onClick) onClick = std::move(handler);
 }
 
 }  // namespace nf

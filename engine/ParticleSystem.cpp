@@ -28,6 +28,10 @@ ParticleSystem::ParticleSystem(ParticleSettings s) : settings(std::move(s)), ran
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Behaviour(other), WorldDrawable(other), settings(other.settings), random_(nextGenerator()) {}
 
+std::uint64_t ParticleSystem::seedsDrawn() { return g_systems; }
+void ParticleSystem::rewindSeeds(std::uint64_t drawn) { g_systems = drawn; }
+void ParticleSystem::placedAsNew() { random_ = nextGenerator(); }
+
 void ParticleSystem::awake() { fitPool(); }
 
 void ParticleSystem::onEnable() {

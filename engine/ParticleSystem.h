@@ -42,6 +42,12 @@ public:
     // 0 <= index < particleCount().
     ParticleLook particle(int index) const;
 
+    // A system built ahead of its use (a pool filled with the scene) gives back the seed it drew when made and
+    // draws one when placed (World::placeAsNew), so sparks follow the order effects come into play.
+    static std::uint64_t seedsDrawn();
+    static void rewindSeeds(std::uint64_t drawn);
+    void placedAsNew() override;
+
     void awake() override;
     void onEnable() override;
     void update() override;

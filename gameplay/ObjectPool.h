@@ -4,9 +4,11 @@
 // pool filled with the scene plays exactly like one that grows on demand.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/World.h"
 
 template <class T>
@@ -33,8 +35,13 @@ public:
         while (list_.size() < count)
             if (!BuildAhead(prefab)) return;
     }
-    // One more clone of from, built ahead of its use.
-    T* BuildAhead(const nf::GameObject* from) { return Clone(from, false); }
+    // One more clone of from, built ahead of its use; its effects draw their seeds when it is placed.
+    T* BuildAhead(const nf::GameObject* from) {
+        const std::uint64_t seeds = nf::ParticleSystem::seedsDrawn();
+        T* c = Clone(from, false);
+        nf::ParticleSystem::rewindSeeds(seeds);
+        return c;
+    }
 
     // The element at index i, handed out: a clone built ahead takes its place as a new one the first time.
     T* HandOut(std::size_t i) {

@@ -6,6 +6,8 @@
 
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "gameplay/ObjectPool.h"
 #include "tests/TestRuntime.h"
 
 namespace nf {
@@ -70,6 +72,39 @@ TEST_F(PlaceAsNew, AClonePlacedAsNewTicksAndHearsContactsAfterThoseMadeBeforeIts
         world().destroyImmediate(ball);
         frames(1);
     }
+}
+
+// The sparks of a pooled effect come from a seed drawn when it comes into play, as if it were made then.
+TEST_F(PlaceAsNew, AnEffectBuiltAheadBurstsAsOneMadeWhenItIsFirstHandedOut) {
+    ParticleSettings s;
+    s.playOnAwake = false;
+    GameObject& effectTemplate = world().createTemplate("spark");
+    effectTemplate.addComponent<ParticleSystem>(s);
+    ObjectPool<ParticleSystem> pool;
+    pool.prefab = &effectTemplate;
+
+    const std::uint64_t seeds = ParticleSystem::seedsDrawn();
+    pool.Reserve(3);
+    EXPECT_EQ(ParticleSystem::seedsDrawn(), seeds) << "built ahead, no seed kept";
+    world().instantiate(effectTemplate, Vec2{5, 5});  // an effect made meanwhile
+    ParticleSystem* pooled = pool.Get();
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_EQ(ParticleSystem::seedsDrawn(), seeds + 2) << "one seed drawn as it is handed out";
+
+    ParticleSystem::rewindSeeds(seeds + 1);
+    GameObject& madeNow = world().instantiate(effectTemplate, Vec2{0, 0});
+    ParticleSystem& reference = *madeNow.getComponent<ParticleSystem>();
+    pooled->gameObject().setActive(true);
+    pooled->play();
+    reference.play();
+    ASSERT_EQ(pooled->particleCount(), reference.particleCount());
+    for (int i = 0; i < reference.particleCount(); ++i) {
+        EXPECT_EQ(pooled->particle(i).size, reference.particle(i).size) << i;
+        EXPECT_EQ(pooled->particle(i).rotation, reference.particle(i).rotation) << i;
+    }
+    frames(3);
+    for (int i = 0; i < reference.particleCount(); ++i)
+        EXPECT_EQ(pooled->particle(i).position, reference.particle(i).position) << "same flight, particle " << i;
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void GameSoakWithAutoplay(benchmark::State& state) {
 BENCHMARK(GameSoakWithAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Two minutes of the same game drawn in every frame at 1080 x 1920 with the software renderer: the whole
-// frame's cost, the blits beside the renderer's own blend.
+// frame's cost, the blits beside the renderer's own blend, in turns of ten seconds each.
 void GameDrawnEveryFrame(benchmark::State& state) {
     for (auto _ : state) {
         bench::BenchRuntime runtime("drawn");
@@ -86,7 +86,7 @@ void GameDrawnEveryFrame(benchmark::State& state) {
         while (!GameController::instance->AllSlotsOccupied()) GameController::instance->PlaceRandomItem();
         AutoplayBot::Set(runtime->world, true);
         for (int i = 0; i < warmFrames; ++i) runtime->runFrame();
-        bench::SideBySide times;
+        bench::SideBySide times{10 * 60};
         for (int i = 0; i < 2 * 60 * 60; ++i) times.run(*runtime, i);
         times.print("game drawn every frame, software, autoplay full board", true);
     }

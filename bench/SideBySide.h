@@ -1,5 +1,7 @@
-// Frame times of one run split between the renderer's direct blits and its own blend, frame by frame in turn
-// so that both see the same machine, reported side by side with their ratio.
+// Frame times of one run split between the renderer's direct blits and its own blend, in turns so that both
+// see the same machine, reported side by side with their ratio. A turn is one frame, or for a long run of
+// real play several consecutive frames: a blended frame fills the caches with its own pictures and leaves
+// the direct frame after it slower than any frame of play, where every frame draws directly.
 #pragma once
 #include <algorithm>
 #include <chrono>
@@ -12,9 +14,11 @@
 namespace nf::bench {
 
 struct SideBySide {
+    explicit SideBySide(std::int64_t turnFrames = 1) : turnFrames(turnFrames) {}
+    std::int64_t turnFrames;
     std::vector<double> direct, blended;
     void run(Runtime& runtime, std::int64_t frame) {
-        const bool direct = frame % 2 == 0;
+        const bool direct = frame / turnFrames % 2 == 0;
         runtime.renderer.setDirectBlits(direct);
         const auto begun = std::chrono::steady_clock::now();
         runtime.runFrame();

@@ -1,13 +1,13 @@
 #include "engine/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/WavFile.h"
 
 namespace nf {
 
@@ -15,31 +15,31 @@ namespace {
 
 Audio* g_current = nullptr;
 
-constexpr int kFrequency = 44100;
-constexpr int kChunkSize = 1024;  // about 23 ms of latency: a hit still sounds with the frame that caused it
-// Closing a device waits two of its buffers for them to drain: headless nobody listens, so they are short
-// (a 46 ms wait at every exit was most of a headless run's start-to-finish time).
-constexpr int kHeadlessChunkSize = 256;
-constexpr int kChannels = 32;     // bursts of explosions overlap; beyond this they are dropped
+constexpr int kBufferSamples = 1024;  // about 23 ms of latency: a hit still sounds with the frame that caused it
+// Closing a device waits for its thread to finish the buffer it is on: headless nobody listens, so they are
+// short (long ones made the wait at every exit most of a headless run's start-to-finish time).
+constexpr int kHeadlessBufferSamples = 256;
+constexpr int kChannels = Mixer::kChannels;
 static_assert(kChannels <= 32, "the hold keeps one bit per channel");
 constexpr int kMusicChannel = 0;
-constexpr int kEffectsGroup = 1;  // every channel but the music's
+constexpr int kFirstEffectChannel = 1;  // every channel but the music's
 
-int mixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * Mixer::kMaxVolume)); }
 
-// Mix_Pause marks a channel paused with the current tick count, so a pause at tick 0 would be lost: sounds
-// start from SDL's first tick on. SDL's ticks start with the audio, and the first sound comes frames later,
-// so this seldom waits (opening the audio used to wait here, a millisecond of every start).
-int play(int channel, Mix_Chunk* chunk, int loops) {
-    while (SDL_GetTicks() == 0) SDL_Delay(1);
-    return Mix_PlayChannel(channel, chunk, loops);
-}
-
-int bytesPerSecond(int frequency, int channels, Uint16 format) {
-    return frequency * channels * int(SDL_AUDIO_BITSIZE(format) / 8);
-}
+void mixInto(void* mixer, Uint8* buffer, int bytes) { static_cast<Mixer*>(mixer)->mix(buffer, bytes); }
 
 }  // namespace
+
+class Audio::Lock {
+public:
+    explicit Lock(const Audio& audio) : device_(audio.device_) { SDL_LockAudioDevice(device_); }
+    ~Lock() { SDL_UnlockAudioDevice(device_); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
 
 Audio& Audio::current() { return *g_current; }
 
@@ -50,27 +50,28 @@ Audio::Audio(bool headless) {
         Log::warn(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
         return;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, headless ? kHeadlessChunkSize : kChunkSize) != 0) {
-        Log::warn(std::string("cannot open the audio device (") + Mix_GetError() + "): the game runs silent");
+    SDL_AudioSpec wanted{};
+    wanted.freq = Mixer::kFrequency;
+    wanted.format = Mixer::kFormat;
+    wanted.channels = Mixer::kSpeakers;
+    wanted.samples = headless ? kHeadlessBufferSamples : kBufferSamples;
+    wanted.callback = mixInto;
+    wanted.userdata = &mixer_;
+    // No changes allowed: where the hardware plays another format, SDL converts behind the callback, so the
+    // mixer always mixes in its own.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device_ == 0) {
+        Log::warn(std::string("cannot open the audio device (") + SDL_GetError() + "): the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     open_ = true;
-    // The device may have settled on another rate or layout; clip lengths are measured in what it plays.
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    bytesPerSecond_ = bytesPerSecond(frequency, channels, format);
-    Mix_AllocateChannels(kChannels);
-    Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kEffectsGroup);
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 Audio::~Audio() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        for (auto& [name, data] : clips_)
-            if (data.chunk) Mix_FreeChunk(data.chunk);
-        Mix_CloseAudio();
+        SDL_CloseAudioDevice(device_);  // its thread is done with the clips before they go
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (g_current == this) g_current = nullptr;
@@ -79,23 +80,14 @@ Audio::~Audio() {
 AudioClip::Data Audio::load(std::string_view name) const {
     AudioClip::Data data{std::string(name)};
     const auto path = Resources::assetPath("sounds/" + data.name + ".wav");
-    bool loaded = false;
-    if (open_) {
-        data.chunk = Mix_LoadWAV(path.c_str());
-        loaded = data.chunk != nullptr;
-        if (loaded) data.length = float(data.chunk->alen) / float(bytesPerSecond_);
+    // Silent, the game still times things by clip lengths: they come from the file either way.
+    WavSound sound;
+    if (readWav(SDL_RWFromFile(path.c_str(), "rb"), open_, sound)) {
+        data.samples = std::move(sound.samples);
+        data.length = sound.seconds;
     } else {
-        // Silent, but game logic still times things by clip lengths: read them from the file.
-        SDL_AudioSpec wav;
-        Uint8* samples = nullptr;
-        Uint32 bytes = 0;
-        loaded = SDL_LoadWAV(path.c_str(), &wav, &samples, &bytes) != nullptr;
-        if (loaded) {
-            data.length = float(bytes) / float(bytesPerSecond(wav.freq, wav.channels, wav.format));
-            SDL_FreeWAV(samples);
-        }
+        Log::warn("sound '" + data.name + "' cannot be loaded from " + path.string() + ": " + SDL_GetError());
     }
-    if (!loaded) Log::warn("sound '" + data.name + "' cannot be loaded from " + path.string() + ": " + SDL_GetError());
     return data;
 }
 
@@ -108,49 +100,63 @@ AudioClip Audio::clip(std::string_view name) {
 void Audio::playOneShot(const AudioClip& clip, float volume) {
     ++oneShots_;
     lastOneShot_ = {clip, volume, -1};
-    if (!clip.data_ || !clip.data_->chunk || mixVolume(volume) == 0) return;
-    const int channel = Mix_GroupAvailable(kEffectsGroup);
+    if (!open_ || !clip.data_ || clip.data_->samples.empty() || mixVolume(volume) == 0) return;
+    const auto& samples = clip.data_->samples;
+    Lock lock(*this);
+    const int channel = mixer_.firstFree(kFirstEffectChannel);
     if (channel < 0) return;
-    // Set while the channel is idle, so the mixer never plays a buffer of this sound at the last one's volume.
-    Mix_Volume(channel, mixVolume(volume));
-    if (play(channel, clip.data_->chunk, 0) >= 0) lastOneShot_.channel = channel;
+    mixer_.play(channel, samples.data(), std::uint32_t(samples.size()), mixVolume(volume), false);
+    lastOneShot_.channel = channel;
 }
 
 void Audio::setMuted(bool muted) {
     muted_ = muted;
-    if (open_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    if (!open_) return;
+    Lock lock(*this);
+    mixer_.setMasterVolume(muted ? 0 : Mixer::kMaxVolume);
 }
 
 void Audio::setHeld(bool held) {
     if (held == held_) return;
     held_ = held;
     if (!open_) return;
+    Lock lock(*this);
     if (held) {
         heldChannels_ = 0;
         for (int channel = 0; channel < kChannels; ++channel) {
-            if (!Mix_Playing(channel) || Mix_Paused(channel)) continue;
-            Mix_Pause(channel);
+            if (!mixer_.playing(channel) || mixer_.paused(channel)) continue;
+            mixer_.pause(channel);
             heldChannels_ |= std::uint32_t(1) << channel;
         }
         return;
     }
     for (int channel = 0; channel < kChannels; ++channel)
-        if (heldChannels_ & (std::uint32_t(1) << channel)) Mix_Resume(channel);
+        if (heldChannels_ & (std::uint32_t(1) << channel)) mixer_.resume(channel);
     heldChannels_ = 0;
 }
 
 bool Audio::channelPaused(int channel) const {
-    return open_ && channel >= 0 && channel < kChannels && Mix_Playing(channel) && Mix_Paused(channel);
+    if (!open_) return false;
+    Lock lock(*this);
+    return mixer_.paused(channel);
+}
+
+bool Audio::channelPlaying(int channel) const {
+    if (!open_) return false;
+    Lock lock(*this);
+    return mixer_.playing(channel);
 }
 
 std::uint32_t Audio::playMusic(const AudioClip& clip, float volume, bool loop) {
     ++musicTicket_;
     if (!open_) return musicTicket_;
     heldChannels_ &= ~(std::uint32_t(1) << kMusicChannel);  // new music is not the music that was held
-    Mix_HaltChannel(kMusicChannel);
-    if (clip.data_ && clip.data_->chunk) {
-        Mix_Volume(kMusicChannel, mixVolume(volume));
-        play(kMusicChannel, clip.data_->chunk, loop ? -1 : 0);
+    Lock lock(*this);
+    if (clip.data_ && !clip.data_->samples.empty()) {
+        const auto& samples = clip.data_->samples;
+        mixer_.play(kMusicChannel, samples.data(), std::uint32_t(samples.size()), mixVolume(volume), loop);
+    } else {
+        mixer_.halt(kMusicChannel);
     }
     return musicTicket_;
 }
@@ -160,30 +166,38 @@ std::uint32_t Audio::playMusic(const AudioClip& clip, float volume, bool loop) {
 void Audio::pauseMusic() {
     if (!open_) return;
     heldChannels_ &= ~(std::uint32_t(1) << kMusicChannel);
-    Mix_Pause(kMusicChannel);
+    Lock lock(*this);
+    mixer_.pause(kMusicChannel);
 }
 
 void Audio::resumeMusic() {
     if (!open_) return;
-    if (held_ && Mix_Playing(kMusicChannel) && Mix_Paused(kMusicChannel))
+    Lock lock(*this);
+    if (held_ && mixer_.paused(kMusicChannel))
         heldChannels_ |= std::uint32_t(1) << kMusicChannel;
     else
-        Mix_Resume(kMusicChannel);
+        mixer_.resume(kMusicChannel);
 }
 
 void Audio::stopMusic() {
     if (!open_) return;
     heldChannels_ &= ~(std::uint32_t(1) << kMusicChannel);
-    Mix_HaltChannel(kMusicChannel);
+    Lock lock(*this);
+    mixer_.halt(kMusicChannel);
 }
 
-bool Audio::musicPlaying() const { return open_ && Mix_Playing(kMusicChannel) && !Mix_Paused(kMusicChannel); }
+bool Audio::musicPlaying() const {
+    if (!open_) return false;
+    Lock lock(*this);
+    return mixer_.playing(kMusicChannel) && !mixer_.paused(kMusicChannel);
+}
 
-bool Audio::musicPaused() const { return open_ && Mix_Playing(kMusicChannel) && Mix_Paused(kMusicChannel); }
+bool Audio::musicPaused() const { return channelPaused(kMusicChannel); }
 
 float Audio::channelVolume(int channel) const {
     if (!open_ || channel < 0 || channel >= kChannels) return 0;
-    return float(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME * float(Mix_MasterVolume(-1)) / MIX_MAX_VOLUME;
+    Lock lock(*this);
+    return float(mixer_.volume(channel)) / Mixer::kMaxVolume * float(mixer_.masterVolume()) / Mixer::kMaxVolume;
 }
 
 }  // namespace nf

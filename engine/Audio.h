@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/AudioClip.h"
+#include "engine/Mixer.h"
 
 namespace nf {
 
@@ -34,7 +35,8 @@ public:
     // sounds asked for while held play at once, and what was paused before stays paused. Mute is apart.
     void setHeld(bool held);
     bool held() const { return held_; }
-    bool channelPaused(int channel) const;  // false without a device or when nothing plays on it
+    bool channelPaused(int channel) const;   // false without a device or when nothing plays on it
+    bool channelPlaying(int channel) const;  // a sound is on it, paused or not; false without a device
 
     // Silences everything, the music included, while the game goes on asking for sounds.
     void setMuted(bool muted);
@@ -63,12 +65,15 @@ public:
 
 private:
     AudioClip::Data load(std::string_view name) const;
+    // Every touch of the mixer from the game's side happens under this, as the device's thread mixes.
+    class Lock;
 
+    Mixer mixer_;
+    SDL_AudioDeviceID device_ = 0;
     std::map<std::string, AudioClip::Data, std::less<>> clips_;
     OneShot lastOneShot_;
     std::uint64_t oneShots_ = 0;
     std::uint32_t musicTicket_ = 0;
-    int bytesPerSecond_ = 0;
     std::uint32_t heldChannels_ = 0;  // one bit per channel the hold paused
     bool open_ = false;
     bool muted_ = false;

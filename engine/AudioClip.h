@@ -1,8 +1,8 @@
 // A sound effect the mixer loaded by name: a cheap handle, valid while the mixer lives. The empty clip plays nothing.
 #pragma once
+#include <cstdint>
 #include <string>
-
-struct Mix_Chunk;
+#include <vector>
 
 namespace nf {
 
@@ -19,7 +19,7 @@ private:
     friend class Audio;
     struct Data {
         std::string name;
-        Mix_Chunk* chunk = nullptr;  // null without a device or when the file would not load
+        std::vector<std::uint8_t> samples{};  // in the mixer's format; empty without a device or a loadable file
         float length = 0;
     };
     explicit AudioClip(const Data* data) : data_(data) {}

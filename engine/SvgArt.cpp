@@ -60,8 +60,17 @@ SvgArt::SvgArt(const std::string& path) : path_(path) {
     bytes_ = std::move(bytes);
 }
 
-void SvgArt::letGoUnusedBefore(std::uint64_t frame) {
-    std::erase_if(rasters_, [frame](const Raster& r) { return r.lastUsed < frame; });
+void SvgArt::letGoUnusedBefore(std::uint64_t frame, std::uint64_t smallFrame, int smallPixels) {
+    auto going = [&](const Raster& r) {
+        const bool small = r.texture->width() * r.texture->height() <= smallPixels;
+        return r.lastUsed < (small ? smallFrame : frame);
+    };
+    // A tinted copy in use keeps the picture it is baked from: a new tint of it is then a quick bake, not
+    // a rasterisation in the middle of play.
+    for (const Raster& r : rasters_)
+        if (r.tint != untinted && !going(r))
+            if (Raster* base = find(r.width, untinted)) base->lastUsed = std::max(base->lastUsed, r.lastUsed);
+    std::erase_if(rasters_, going);
 }
 
 SvgArt::Raster* SvgArt::find(int width, std::uint32_t tint) {

@@ -32,8 +32,9 @@ public:
     // software renderer, which keeps them; without, the renderer tints while it draws). nullptr if it
     // cannot be made. frame is the renderer's count of frames, which marks the picture as used.
     const Texture* raster(SDL_Renderer* renderer, int width, std::uint64_t frame, const Color* bakedTint = nullptr);
-    // Lets go of the sizes and tints last used before this frame.
-    void letGoUnusedBefore(std::uint64_t frame);
+    // Lets go of the sizes and tints last used before this frame, or, for small pictures (at most
+    // smallPixels pixels), before smallFrame; an untinted picture stays while a tinted copy of it does.
+    void letGoUnusedBefore(std::uint64_t frame, std::uint64_t smallFrame, int smallPixels);
     // SVG rasterisations made so far; sprites that share a size share one, whatever their tints.
     int rasterisations() const { return rasterisations_; }
 

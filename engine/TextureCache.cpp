@@ -6,6 +6,10 @@ namespace {
 // Frames at 60 per second.
 constexpr std::uint64_t keepUnusedFrames = 120;
 constexpr std::uint64_t sweepEvery = 60;
+// Small pictures that come and go with play (a pick-up, a spark, a ball's colour) cost little to keep and
+// most of a frame to rasterise again, so they stay half a minute.
+constexpr std::uint64_t keepSmallUnusedFrames = 1800;
+constexpr int smallPixels = 160 * 160;
 }  // namespace
 
 SvgArt& TextureCache::svg(std::string_view path) {
@@ -17,7 +21,8 @@ SvgArt& TextureCache::svg(std::string_view path) {
 void TextureCache::age(std::uint64_t frame) {
     if (frame < lastSweep_ + sweepEvery || frame < keepUnusedFrames) return;
     lastSweep_ = frame;
-    for (auto& [path, art] : svgs_) art->letGoUnusedBefore(frame - keepUnusedFrames);
+    const std::uint64_t smallFrame = frame > keepSmallUnusedFrames ? frame - keepSmallUnusedFrames : 0;
+    for (auto& [path, art] : svgs_) art->letGoUnusedBefore(frame - keepUnusedFrames, smallFrame, smallPixels);
 }
 
 }  // namespace nf

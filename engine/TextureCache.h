@@ -1,6 +1,6 @@
 // SVG art by path, loaded once: three hundred balls share one file, one parse and one rasterisation per size.
-// The sizes and tints not drawn for a while are let go (steps of a scale animation, a panel long closed, the
-// picture of a headless capture minutes ago); the files' bytes stay.
+// The sizes and tints not drawn for a while are let go, small ones only after half a minute (steps of a scale
+// animation, a panel long closed, the picture of a headless capture minutes ago); the files' bytes stay.
 #pragma once
 #include <cstdint>
 #include <map>

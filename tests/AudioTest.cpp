@@ -1,8 +1,7 @@
 // The mixer on the dummy device: volumes heard per channel, the game-wide mute, missing files, clip lengths,
-// the music stream and who owns it, the hold while paused; and the same calls with no device at all.
+// the music stream and who owns it, the hold while paused, a full set of channels; and the same calls with no
+// device at all.
 #include <gtest/gtest.h>
-
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <iterator>
@@ -144,11 +143,7 @@ TEST_F(AudioMixer, AHoldPausesWhatPlaysAndLetsGoOfOnlyThat) {
     audio->playMusic(audio->clip("tick"), 1, true);
     audio->playOneShot(longClip, 1);
     const int effect = audio->lastOneShot().channel;
-    audio->playOneShot(longClip, 1);
-    const int pausedBefore = audio->lastOneShot().channel;
     ASSERT_GE(effect, 0);
-    ASSERT_GE(pausedBefore, 0);
-    Mix_Pause(pausedBefore);
 
     audio->setHeld(true);
     EXPECT_TRUE(audio->musicPaused());
@@ -161,8 +156,30 @@ TEST_F(AudioMixer, AHoldPausesWhatPlaysAndLetsGoOfOnlyThat) {
     audio->setHeld(false);
     EXPECT_TRUE(audio->musicPlaying());
     EXPECT_FALSE(audio->channelPaused(effect));
-    EXPECT_TRUE(audio->channelPaused(pausedBefore)) << "paused before the hold, it stays paused";
+    EXPECT_TRUE(audio->channelPlaying(effect)) << "let go, it goes on";
+
+    audio->pauseMusic();
+    audio->setHeld(true);
+    audio->setHeld(false);
+    EXPECT_TRUE(audio->musicPaused()) << "paused before the hold, it stays paused";
+    EXPECT_FALSE(audio->channelPaused(effect));
     EXPECT_FALSE(audio->muted());
+}
+
+TEST_F(AudioMixer, EffectsTakeTheFirstFreeChannelAndOneTooManyIsDropped) {
+    const AudioClip longClip = audio->clip("gameOver");
+    audio->playMusic(audio->clip("tick"), 1, true);
+    for (int channel = 1; channel < Mixer::kChannels; ++channel) {
+        audio->playOneShot(longClip, 1);
+        ASSERT_EQ(audio->lastOneShot().channel, channel) << "every channel but the music's, in order";
+    }
+    audio->playOneShot(audio->clip("button"), 0.5f);
+    EXPECT_EQ(audio->lastOneShot().channel, -1);
+    EXPECT_EQ(audio->lastOneShot().clip, audio->clip("button")) << "game logic still sees the request";
+    EXPECT_EQ(audio->oneShotCount(), std::uint64_t(Mixer::kChannels));
+    EXPECT_TRUE(audio->musicPlaying()) << "the music keeps its channel";
+    for (int channel = 1; channel < Mixer::kChannels; ++channel)
+        EXPECT_NEAR(audio->channelVolume(channel), 1, 1.0f / 128) << "the dropped sound set no volume";
 }
 
 TEST_F(AudioMixer, MusicPausedOrResumedByItsOwnerDuringAHoldKeepsThatWhenTheHoldEnds) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -235,7 +234,7 @@ TEST_F(PauseTest, ThePauseHoldsTheSoundsPlayingAndResumeLetsThemGoOn) {
     ASSERT_EQ(test::playScript(*runtime, "press resumeBtn\n"), "");
     EXPECT_TRUE(audio.musicPlaying());
     EXPECT_FALSE(audio.channelPaused(effect));
-    EXPECT_TRUE(Mix_Playing(effect)) << "the effect goes on from where it stood";
+    EXPECT_TRUE(audio.channelPlaying(effect)) << "the effect goes on from where it stood";
 }
 
 class LeavingTest : public PauseTest {

@@ -128,6 +128,7 @@ protected:
     void SetUp() override { dir = test::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string saveDir() const { return "--save-dir " + (dir / "save").string(); }
+    void playTenRevives(const std::string& ads, const char* ending);
     std::filesystem::path dir;
 };
 
@@ -208,25 +209,22 @@ TEST_F(Program, AReviveByVideoContinuesTheGameOrEndsIt) {
 }
 
 // Ten times the bot loses and Revive is pressed: each offer ends within the watchdog's thirty seconds, in a
-// continued game with videos to watch and in a game over (then a restart by the bot) with none.
-TEST_F(Program, TenRevivesInARowNeverStallTheOffer) {
-    struct Case {
-        std::string ads;
-        const char* ending;
-    };
-    for (const Case& c : {Case{"", "Playing"}, Case{"--ads no-fill", "GameOver"}}) {
-        SCOPED_TRACE(c.ending);
-        std::string text = "press getWeaponBtn\npress getWeaponBtn\npress getWeaponBtn\npress playBtn\nautoplay on\n";
-        for (int i = 0; i < 10; ++i)
-            text += std::string("until Revive 72000\npress reviveBtn\nuntil ") + c.ending + " 1860\n";
-        auto dump = dir / "ten.json";
-        auto script = writeFile(dir / "s.txt", text + "dump " + dump.string() + "\n");
-        std::filesystem::remove_all(dir / "save");
-        ProgramRun r = runProgram("--headless " + saveDir() + " --seed 5 " + c.ads + " --script " + script.string(), dir);
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(nlohmann::json::parse(std::ifstream(dump))["ads"]["loads"], 10);
-    }
+// continued game with videos to watch and in a game over (then a restart by the bot) with none. The two are
+// separate tests so that they run side by side: each plays tens of thousands of frames.
+void Program::playTenRevives(const std::string& ads, const char* ending) {
+    std::string text = "press getWeaponBtn\npress getWeaponBtn\npress getWeaponBtn\npress playBtn\nautoplay on\n";
+    for (int i = 0; i < 10; ++i)
+        text += std::string("until Revive 72000\npress reviveBtn\nuntil ") + ending + " 1860\n";
+    auto dump = dir / "ten.json";
+    auto script = writeFile(dir / "s.txt", text + "dump " + dump.string() + "\n");
+    ProgramRun r = runProgram("--headless " + saveDir() + " --seed 5 " + ads + " --script " + script.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(dump))["ads"]["loads"], 10);
 }
+
+TEST_F(Program, TenRevivesInARowWithVideosEachContinueTheGame) { playTenRevives("", "Playing"); }
+
+TEST_F(Program, TenRevivesInARowWithoutVideosEachEndTheGame) { playTenRevives("--ads no-fill", "GameOver"); }
 
 TEST_F(Program, ACorruptSaveIsMovedAsideAndTheGameStartsFromDefaults) {
     std::filesystem::create_directories(dir / "save");

@@ -230,6 +230,29 @@ TEST_F(RenderSprite, PicturesNotDrawnForTwoSecondsOfFramesAreLetGoEvenHeadless) 
     EXPECT_EQ(art.rasterisations(), 2) << "let go in the undrawn frames, made again";
 }
 
+TEST_F(RenderSprite, SmallPicturesStayHalfAMinuteAndATintInUseKeepsItsPlainPicture) {
+    // A pick-up drawn 96 pixels wide comes back after seconds unseen: still rasterised.
+    SpriteRenderer& small = sprite("test/dot.svg", {-1, 0});
+    small.setSize({0.5f, 0.5f});
+    SvgArt& dot = runtime->renderer.art("test/dot.svg");
+    capture();
+    frames(300);
+    capture();
+    EXPECT_EQ(dot.rasterisations(), 1) << "kept five seconds after it was drawn";
+    frames(1900);
+    capture();
+    EXPECT_EQ(dot.rasterisations(), 2) << "let go after half a minute, made again";
+
+    // A steady red square drawn every frame, then a new colour: baked from the plain picture, not rasterised.
+    small.gameObject().setActive(false);
+    SpriteRenderer& tinted = sprite("test/square.svg", {0, 0}, Color::bytes(255, 0, 0));
+    runtime->renderer.setAlwaysDraw(true);
+    frames(300);
+    tinted.color = Color::bytes(40, 90, 200);
+    EXPECT_EQ(capture().at(screenOf({0, 0})), (Rgb{40, 90, 200}));
+    EXPECT_EQ(runtime->renderer.art("test/square.svg").rasterisations(), 1);
+}
+
 TEST_F(RenderSprite, TintedCopiesAreBakedFromTheRasterOfTheirSize) {
     // A fading sprite draws the plain raster tinted as it goes; steady colours are baked copies of it.
     SpriteRenderer& s = sprite("test/square.svg", {0, 0}, Color::white.withAlpha(0.5f));

@@ -4,10 +4,11 @@
 
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
+// A sanitizer runtime owns malloc itself (wrapping it too would crash it while it starts), and offers hooks.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define NF_COUNT_THROUGH_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define NF_COUNT_THROUGH_SANITIZER 1
 #endif
 #endif

@@ -175,8 +175,10 @@ void Renderer::removeUiPass(int id) {
 
 void Renderer::copy(const Texture& texture, const Copy& c) {
     if (preparing_ != Preparing::No) {
-        // Wherever it would land: what is prepared is mostly out of sight yet.
-        if (c.flip != SDL_FLIP_NONE || !blittable(texture, c)) texture.sdl();
+        // Wherever it would land: what is prepared is mostly out of sight yet. The renderer's own texture is a
+        // second copy of the pixels, made ready only for small pictures.
+        if ((c.flip != SDL_FLIP_NONE || !blittable(texture, c)) && TextureCache::small(texture.width(), texture.height()))
+            texture.sdl();
         return;
     }
     // Skip what lies wholly outside the picture; turned copies are bounded by the circle about their centre.
@@ -288,7 +290,7 @@ void Renderer::drawArt(SvgArt& art, const Rect& d, const DrawOptions& o) {
     const float wholeHeight = d.height * letterbox_.scale / o.source.height;
     const Vec2 natural = art.size();
     const int width = int(std::lround(std::max(wholeWidth, wholeHeight * natural.x / natural.y)));
-    if (preparing_ == Preparing::Hidden && double(width) * width * natural.y / natural.x > TextureCache::smallPixels)
+    if (preparing_ == Preparing::Small && !TextureCache::small(width, int(std::lround(width * natural.y / natural.x))))
         return;
     SDL_Renderer* r = sdlRenderer();
     // The software renderer's own copies tint slowly, so for them tints are baked into cached copies of the

@@ -102,10 +102,11 @@ public:
 
     // Makes what drawing would need and draws nothing: from beginPreparing() (false when nothing can be drawn)
     // to endPreparing(), outside a drawn frame, the drawing calls rasterise art and text at the size they would
-    // be drawn at, make the renderer's own textures of the copies it would draw itself, and stop there. For
-    // what is shown now, whatever its size; for what is hidden (pooled clones, closed panels), only small
-    // pictures, which cost little to keep, where a hidden full-screen panel would hold megabytes.
-    enum class Preparing { No, Shown, Hidden };
+    // be drawn at, make the renderer's own textures of the copies it would draw itself, and stop there.
+    // Shown: what the world shows now (its backdrop is there all along), whatever its size. Small: the small
+    // pictures of everything else, pooled clones and the interface, which cost little to keep; their large
+    // ones come and go with panels, and a hidden full-screen panel would hold megabytes for nothing.
+    enum class Preparing { No, Shown, Small };
     bool beginPreparing(Preparing what);
     void endPreparing();
     Preparing preparing() const { return preparing_; }

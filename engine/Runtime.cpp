@@ -137,7 +137,7 @@ void Runtime::prepareWhatWasMade() {
     // Not in the first frame, which is shown as soon as it can be.
     if (made == drawablesPrepared_ || clock.frame <= 1) return;
     drawablesPrepared_ = made;
-    for (const Renderer::Preparing what : {Renderer::Preparing::Shown, Renderer::Preparing::Hidden}) {
+    for (const Renderer::Preparing what : {Renderer::Preparing::Shown, Renderer::Preparing::Small}) {
         if (!renderer.beginPreparing(what)) return;
         worldPass_.prepare(world, renderer);
         renderer.drawUi();

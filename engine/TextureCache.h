@@ -15,8 +15,9 @@ namespace nf {
 
 class TextureCache {
 public:
-    // Pictures of at most this many pixels are small: kept half a minute unused.
+    // Small pictures, of at most this many pixels, are kept half a minute unused.
     static constexpr int smallPixels = 160 * 160;
+    static constexpr bool small(int width, int height) { return long(width) * height <= smallPixels; }
 
     // The art at this path under the assets folder, loaded on first ask; the reference stays valid.
     SvgArt& svg(std::string_view path);

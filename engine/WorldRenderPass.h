@@ -16,7 +16,8 @@ class WorldDrawable;
 class WorldRenderPass {
 public:
     void draw(const World& world, Renderer& renderer);
-    // While the renderer prepares: what drawing would need, for the shown drawables or for the hidden ones.
+    // While the renderer prepares: what drawing would need, for the shown drawables or for the hidden ones
+    // (Renderer::Preparing says which).
     void prepare(const World& world, Renderer& renderer);
 
 private:

@@ -63,14 +63,13 @@ template <class T>
 void Canvas::prepareEach(Renderer& renderer, std::vector<T*>& scratch) {
     scratch.clear();
     World::current().findAllLive(scratch);
-    const bool shown = renderer.preparing() == Renderer::Preparing::Shown;
     for (T* graphic : scratch)
-        if (graphic->isActiveAndEnabled() == shown)
-            if (const UiRect* rect = graphic->layout(*graphic)) graphic->draw(renderer, rect->placement());
+        if (const UiRect* rect = graphic->layout(*graphic)) graphic->draw(renderer, rect->placement());
 }
 
 void Canvas::prepare(Renderer& renderer) {
-    if (!World::currentOrNull()) return;
+    // Shown or not, only the interface's small pictures are made ready.
+    if (!World::currentOrNull() || renderer.preparing() != Renderer::Preparing::Small) return;
     prepareEach(renderer, images_);
     prepareEach(renderer, rawImages_);
     prepareEach(renderer, labels_);

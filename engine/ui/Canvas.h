@@ -76,7 +76,7 @@ private:
     void collect();
     template <class T>
     void collectEach(std::vector<T*>& scratch);
-    // While the renderer prepares: what drawing the graphics it asks for (the shown or the hidden) would need.
+    // While the renderer prepares: what drawing every graphic, shown or not, would need.
     void prepare(Renderer& renderer);
     template <class T>
     void prepareEach(Renderer& renderer, std::vector<T*>& scratch);

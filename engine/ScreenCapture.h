@@ -25,7 +25,7 @@ class Renderer;
 class ScreenCapture {
 public:
     // Captures asked for in one frame beyond this many are refused (logged).
-    static constexpr int maxRequestsAFrame = 4;
+    static constexpr int maxRequestsAFrame = 8;
 
     static ScreenCapture& current();
     ScreenCapture();

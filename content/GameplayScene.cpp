@@ -48,9 +48,7 @@ void gameManager(nf::World& world) {
     o.setActive(false);  // configured before its creation hook runs
     auto& g = o.addComponent<GameManager>();
     g.ballNumberConfig = numberRows;
-    // 1, 2, 3-4, 5-8, 9-16, 17 and up: cool and calm to hot and tough.
-    g.ballColors = {nf::Color::bytes(86, 196, 120), nf::Color::bytes(64, 170, 214), nf::Color::bytes(112, 120, 232),
-                    nf::Color::bytes(186, 96, 220), nf::Color::bytes(240, 140, 60), nf::Color::bytes(232, 72, 84)};
+    g.ballColors.assign(PlayField::ballColors.begin(), PlayField::ballColors.end());
     // About six balls a second are destroyed in a busy game; with 0.9 of them eligible, 0.03 drops a boost-up
     // every six seconds or so: often enough to plan with, rare enough to treasure.
     g.boostUpFrequency = 0.03f;

@@ -41,7 +41,8 @@ void ball() {
     nf::GameObject& t = make("Prefabs/Ball", "Ball");
     t.setTag("Ball");
     t.setLayer(nf::Layers::index("Overlap"));
-    sprite(t, "sprites/ball.svg", PlayField::ballDiameter, PlayField::ballDiameter, ballOrder);
+    sprite(t, "sprites/ball.svg", PlayField::ballDiameter, PlayField::ballDiameter, ballOrder)
+        .otherColors.assign(PlayField::ballColors.begin(), PlayField::ballColors.end());
     t.addComponent<nf::CircleCollider>().radius = PlayField::ballRadius;
     t.addComponent<BallController>();
     nf::GameObject& number = nf::World::current().createTemplate("Number", &t);

@@ -138,6 +138,25 @@ ParticleLook ParticleSystem::look(const Particle& p, const Frame& f) const {
 
 ParticleLook ParticleSystem::particle(int index) const { return look(particles_[std::size_t(index)], frame()); }
 
+void ParticleSystem::prepare(Renderer& renderer, const Camera& camera) {
+    if (settings.art.empty()) return;
+    SvgArt& art = renderer.art(settings.art);
+    if (art.placeholder()) return;
+    const float pixels = pixelsPerWorldUnit(camera) * renderer.letterbox().scale;
+    const float smallest = settings.startSizeMin * std::min(1.0f, settings.endSizeFactor);
+    const float largest = settings.startSizeMax * std::max(1.0f, settings.endSizeFactor);
+    DrawOptions o;
+    // A copy of a spinning particle is turned; the renderer decides by the angle how it draws one.
+    if (settings.rotationSpeedMin != 0 || settings.rotationSpeedMax != 0) o.rotation = 45;
+    const float scale = renderer.letterbox().scale;
+    for (int width = std::max(1, int(std::lround(smallest * pixels))); width <= int(std::lround(largest * pixels));
+         ++width) {
+        const Texture* picture = art.raster(renderer.sdlRenderer(), width, renderer.frame(), nullptr);
+        if (!picture) return;
+        renderer.drawTexture(*picture, {0, 0, float(picture->width()) / scale, float(picture->height()) / scale}, o);
+    }
+}
+
 void ParticleSystem::draw(Renderer& renderer, const Camera& camera) {
     if (count_ == 0) return;
     const float k = pixelsPerWorldUnit(camera);

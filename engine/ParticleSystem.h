@@ -53,6 +53,8 @@ public:
     void update() override;
     void onDisable() override;
     void draw(Renderer& renderer, const Camera& camera) override;
+    // Every pixel size a particle can take, idle or not: a burst's sparks grow and shrink through all of them.
+    void prepare(Renderer& renderer, const Camera& camera) override;
 
 private:
     struct Particle {

@@ -72,15 +72,19 @@ SDL_Renderer* Renderer::sdlRenderer() {
     return sdl_;
 }
 
+bool Renderer::fitLetterbox(SDL_Renderer* r, int& w, int& h) {
+    if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0) return false;
+    letterbox_ = Letterbox::fit(w, h);
+    return letterbox_.width > 0 && letterbox_.height > 0;
+}
+
 bool Renderer::beginFrame(bool captureWanted) {
     drawing_ = false;
-    textures_.age(++frame_);
     if (!window_ && !captureWanted && !alwaysDraw_) return false;
     SDL_Renderer* r = sdlRenderer();
     int w = 0, h = 0;
-    if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0) return false;
-    letterbox_ = Letterbox::fit(w, h);
-    if (letterbox_.width <= 0 || letterbox_.height <= 0) return false;  // a minimised window
+    if (!fitLetterbox(r, w, h)) return false;
+    textures_.age(++frame_);
 
     SDL_RenderSetClipRect(r, nullptr);
     const SDL_Rect picture{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
@@ -117,9 +121,19 @@ bool Renderer::beginFrame(bool captureWanted) {
 }
 
 void Renderer::drawUi() {
-    if (!drawing_) return;
+    if (!drawing_ && preparing_ == Preparing::No) return;
     for (auto& pass : passes_) pass.draw(*this);
 }
+
+bool Renderer::beginPreparing(Preparing what) {
+    int w = 0, h = 0;
+    preparing_ = !drawing_ && fitLetterbox(sdlRenderer(), w, h) ? what : Preparing::No;
+    // The threads of direct drawing start with the first drawn frame's queue.
+    if (preparing_ != Preparing::No && software_ && directBlits_ && !queue_) queue_ = std::make_unique<DrawQueue>();
+    return preparing_ != Preparing::No;
+}
+
+void Renderer::endPreparing() { preparing_ = Preparing::No; }
 
 void Renderer::endFrame() {
     drawQueued();
@@ -140,6 +154,13 @@ void Renderer::removeUiPass(int id) {
 }
 
 void Renderer::copy(const Texture& texture, const Copy& c) {
+    if (preparing_ != Preparing::No) {
+        // Wherever it would land: what is prepared is mostly out of sight yet. The renderer's own texture is a
+        // second copy of the pixels, made ready only for small pictures.
+        if ((c.flip != SDL_FLIP_NONE || !blittable(texture, c)) && TextureCache::small(texture.width(), texture.height()))
+            texture.sdl();
+        return;
+    }
     // Skip what lies wholly outside the picture; turned copies are bounded by the circle about their centre.
     float x0 = c.target.x, y0 = c.target.y, x1 = c.target.x + c.target.w, y1 = c.target.y + c.target.h;
     if (c.angle != 0) {
@@ -188,14 +209,25 @@ void Renderer::drawQueued() {
     sdlDrew_ = true;
 }
 
+namespace {
+// Placed exactly where the software renderer would place it, truncated to whole pixels, and only one to one:
+// a scaled copy stays with the renderer.
+bool oneToOne(const SDL_Surface* pixels, const SDL_Rect& source, const SDL_Rect& to) {
+    return pixels && to.w == source.w && to.h == source.h && source.x >= 0 && source.y >= 0 &&
+           source.x + source.w <= pixels->w && source.y + source.h <= pixels->h;
+}
+SDL_Rect truncated(const SDL_FRect& r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
+}  // namespace
+
+bool Renderer::blittable(const Texture& texture, const Copy& c) const {
+    const SDL_Rect to = truncated(c.target);
+    return software_ && directBlits_ && oneToOne(texture.blitPixels(), c.source, to) &&
+           (c.angle == 0 || TurnedCopy::make(c.source, to.x, to.y, c.angle, c.centre).has_value());
+}
+
 bool Renderer::blit(const Texture& texture, const Copy& c) {
-    const SDL_Surface* pixels = texture.blitPixels();
-    // Placed exactly where the software renderer would place it, truncated to whole pixels, and only one to
-    // one: a scaled copy stays with the renderer.
-    const SDL_Rect to{int(c.target.x), int(c.target.y), int(c.target.w), int(c.target.h)};
-    if (!pixels || to.w != c.source.w || to.h != c.source.h || c.source.x < 0 || c.source.y < 0 ||
-        c.source.x + c.source.w > pixels->w || c.source.y + c.source.h > pixels->h)
-        return false;
+    const SDL_Rect to = truncated(c.target);
+    if (!oneToOne(texture.blitPixels(), c.source, to)) return false;
     DrawQueue* queue = directQueue();
     if (!queue) return false;
     if (c.angle == 0) {
@@ -216,7 +248,7 @@ bool Renderer::fillDirectly(const SDL_FRect& area, const Color& color) {
 }
 
 void Renderer::drawTexture(const Texture& texture, const Rect& d, const DrawOptions& o) {
-    if (!drawing_ || o.tint.a <= 0 || d.width <= 0 || d.height <= 0) return;
+    if (!(drawing_ || preparing_ != Preparing::No) || o.tint.a <= 0 || d.width <= 0 || d.height <= 0) return;
     const float w = float(texture.width()), h = float(texture.height());
     Copy c;
     c.source = {int(std::lround(o.source.x * w)), int(std::lround((1 - o.source.y - o.source.height) * h)),
@@ -231,13 +263,15 @@ void Renderer::drawTexture(const Texture& texture, const Rect& d, const DrawOpti
 }
 
 void Renderer::drawArt(SvgArt& art, const Rect& d, const DrawOptions& o) {
-    if (!drawing_ || o.tint.a <= 0 || d.width <= 0 || d.height <= 0 || o.source.width <= 0 || o.source.height <= 0)
+    if (!(drawing_ || preparing_ != Preparing::No) || o.tint.a <= 0 || d.width <= 0 || d.height <= 0 || o.source.width <= 0 || o.source.height <= 0)
         return;
     // The whole picture's size in output pixels; the source part of it covers the destination.
     const float wholeWidth = d.width * letterbox_.scale / o.source.width;
     const float wholeHeight = d.height * letterbox_.scale / o.source.height;
     const Vec2 natural = art.size();
     const int width = int(std::lround(std::max(wholeWidth, wholeHeight * natural.x / natural.y)));
+    if (preparing_ == Preparing::Small && !TextureCache::small(width, int(std::lround(width * natural.y / natural.x))))
+        return;
     SDL_Renderer* r = sdlRenderer();
     // The software renderer's own copies tint slowly, so for them tints are baked into cached copies of the
     // art, and so are steady colours (a ball's), which then blit as plain copies; a fading picture changes
@@ -292,7 +326,7 @@ void Renderer::fillRect(const Rect& d, const Color& color, float rotation, Vec2 
 }
 
 void Renderer::drawText(Text& text, Vec2 anchor, const Color& color, float rotation) {
-    if (drawing_) text.draw(*this, anchor, color, rotation);
+    if (drawing_ || preparing_ != Preparing::No) text.draw(*this, anchor, color, rotation);
 }
 
 PixelRows Renderer::drawnPicture() {

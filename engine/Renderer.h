@@ -81,7 +81,8 @@ public:
 
     bool drawing() const { return drawing_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
-    // Frames begun, drawn or not: the clock by which cached pictures age.
+    // Frames drawn: the clock by which cached pictures age, so that headless, where only captures are drawn,
+    // a capture finds the art of the one before.
     std::uint64_t frame() const { return frame_; }
     // Where the picture sits in the output, in output pixels.
     const Letterbox& letterbox() const { return letterbox_; }
@@ -100,6 +101,17 @@ public:
     void drawUi();
     void endFrame();
 
+    // Makes what drawing would need and draws nothing: from beginPreparing() (false when nothing can be drawn)
+    // to endPreparing(), outside a drawn frame, the drawing calls rasterise art and text at the size they would
+    // be drawn at, make the renderer's own textures of the copies it would draw itself, and stop there.
+    // Shown: what the world shows now (its backdrop is there all along), whatever its size. Small: the small
+    // pictures of everything else, pooled clones and the interface, which cost little to keep; their large
+    // ones come and go with panels, and a hidden full-screen panel would hold megabytes for nothing.
+    enum class Preparing { No, Shown, Small };
+    bool beginPreparing(Preparing what);
+    void endPreparing();
+    Preparing preparing() const { return preparing_; }
+
 private:
     struct RendererDeleter {
         void operator()(SDL_Renderer* r) const;
@@ -113,6 +125,11 @@ private:
     void copy(const Texture& texture, const Copy& c);
     // A one-to-one copy, plain or turned, queued for the software renderer's target; false if it is not one.
     bool blit(const Texture& texture, const Copy& c);
+    // Whether the copy could be blitted, when the frame draws directly.
+    bool blittable(const Texture& texture, const Copy& c) const;
+    // The letterbox of the renderer's output, whose size it gives; false when it has no picture (a minimised
+    // window).
+    bool fitLetterbox(SDL_Renderer* r, int& w, int& h);
     // An unturned fill queued for the software renderer's target; false if it cannot be.
     bool fillDirectly(const SDL_FRect& area, const Color& color);
     SDL_Surface* blitTarget();
@@ -143,6 +160,7 @@ private:
     bool alwaysDraw_ = false;
     bool directBlits_ = true;
     bool drawing_ = false;
+    Preparing preparing_ = Preparing::No;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t frame_ = 0;
 };

@@ -7,6 +7,8 @@
 #include "engine/FirstFrameStamp.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/WorldDrawable.h"
+#include "engine/ui/UiGraphic.h"
 
 namespace nf {
 
@@ -112,6 +114,9 @@ void Runtime::runFrame() {
     world.runLateUpdates();
 
     // 7. Render the world, then the user interface; GUI hooks. Headless, only a frame with a capture is drawn.
+    //    Before that, when drawables were made (a scene built, a pool filled), what drawing them will need is
+    //    made, shown or not yet: from then on what first appears in play is drawn from memory.
+    prepareWhatWasMade();
     if (renderer.beginFrame(screenCapture.pending())) {
         worldPass_.draw(world, renderer);
         renderer.drawUi();
@@ -125,6 +130,19 @@ void Runtime::runFrame() {
     renderer.endFrame();
     if (clock.frame == 1) FirstFrameStamp::firstFrameShown();
     world.endFrame();
+}
+
+void Runtime::prepareWhatWasMade() {
+    const std::uint64_t made = WorldDrawable::made() + UiGraphic::made();
+    // Not in the first frame, which is shown as soon as it can be.
+    if (made == drawablesPrepared_ || clock.frame <= 1) return;
+    drawablesPrepared_ = made;
+    for (const Renderer::Preparing what : {Renderer::Preparing::Shown, Renderer::Preparing::Small}) {
+        if (!renderer.beginPreparing(what)) return;
+        worldPass_.prepare(world, renderer);
+        renderer.drawUi();
+        renderer.endPreparing();
+    }
 }
 
 void Runtime::runPacedFrame() {

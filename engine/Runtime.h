@@ -100,8 +100,10 @@ private:
     void handleSdlEvent(const SDL_Event& e);
     void playerLeft();
     void advanceClocks();
+    void prepareWhatWasMade();
 
     WorldRenderPass worldPass_;
+    std::uint64_t drawablesPrepared_ = 0;  // drawables made when the renderer last prepared
     std::uint64_t lastTicks_ = 0;
     bool quitRequested_ = false;
     bool leftThisFrame_ = false;

@@ -30,6 +30,16 @@ Rect SpriteRenderer::bounds() const {
     return turnedBounds(localRect(turnAbout), transform().rotation(), transform().position());
 }
 
+void SpriteRenderer::prepare(Renderer& renderer, const Camera& camera) {
+    draw(renderer, camera);
+    const Color own = color;
+    for (const Color& other : otherColors) {
+        color = other;
+        draw(renderer, camera);
+    }
+    color = own;
+}
+
 void SpriteRenderer::draw(Renderer& renderer, const Camera& camera) {
     if (!art_) return;
     Vec2 turnAbout;

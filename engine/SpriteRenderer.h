@@ -2,6 +2,7 @@
 // camera, tinted and in sorting order. Its bounds are what the game measures heights and widths with.
 #pragma once
 #include <optional>
+#include <vector>
 #include <string_view>
 
 #include "engine/Color.h"
@@ -22,6 +23,9 @@ public:
     float pixelsPerUnit = 100;
     bool flipX = false;
     bool flipY = false;
+    // Colours it is also drawn in (a ball's, one for each toughness): made ready with it, so that the first
+    // ball of a colour is drawn from memory.
+    std::vector<Color> otherColors;
 
     // Art by path under the assets folder ("sprites/ball.svg"); a missing one draws as a placeholder.
     void setArt(std::string_view path);
@@ -33,6 +37,7 @@ public:
     Rect bounds() const;
 
     void draw(Renderer& renderer, const Camera& camera) override;
+    void prepare(Renderer& renderer, const Camera& camera) override;
 
 private:
     // The picture relative to the object's position, scaled, before turning; the pivot it turns about.

@@ -25,17 +25,33 @@ float middleOf(const SizedFont& f, int lines) {
 }
 
 Vec2 pivotIn(Vec2 anchor, const Rect& r) { return {(anchor.x - r.x) / r.width, (anchor.y - r.y) / r.height}; }
+
+// Where the number a text ends in begins: 0 for a plain number, after the space for one line of words, a
+// space and a number; npos for any other text.
+std::size_t numberStart(std::string_view text) {
+    std::size_t at = text.size();
+    while (at > 0 && DigitStrip::covers(text.substr(at - 1, 1))) --at;
+    if (at == text.size()) return std::string_view::npos;
+    if (at == 0 || (text[at - 1] == ' ' && text.find('\n') == std::string_view::npos)) return at;
+    return std::string_view::npos;
+}
 }  // namespace
 
 Text::Text(const Text& o)
-    : text_(o.text_), size_(o.size_), face_(o.face_), align_(o.align_), number_(o.number_), lines_(o.lines_) {}
+    : text_(o.text_), words_(o.words_), size_(o.size_), face_(o.face_), align_(o.align_), number_(o.number_),
+      lines_(o.lines_) {}
 
 void Text::setText(std::string_view text) {
     if (text == text_) return;
+    const std::size_t number = numberStart(text);
+    const std::string_view words = number == std::string_view::npos ? text : text.substr(0, number);
+    // A new number after the same words keeps their texture.
+    if (!(number_ && number != std::string_view::npos && number > 0 && words == words_)) stale_ = true;
     text_.assign(text);
-    number_ = DigitStrip::covers(text_);
+    number_ = number != std::string_view::npos;
+    if (number_ && number > 0 && words != words_) words_.assign(words);
+    if (number == 0) words_.clear();
     lines_ = 1 + int(std::count(text_.begin(), text_.end(), '\n'));
-    stale_ = true;
 }
 
 void Text::setNumber(long long value) {
@@ -76,24 +92,32 @@ Text::Box Text::box(float size) const {
             middleOf(*font, lines_) * unit};
 }
 
-bool Text::prepareTexture(Renderer& renderer, SizedFont& font, int pixels) {
-    if (!stale_ && texturePixels_ == pixels) return texture_ != nullptr;
+bool Text::smallWords(SizedFont& font, bool whole) const {
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(font.font, (whole ? text_ : words_).c_str(), &w, &h) == 0 &&
+           TextureCache::small(w, h * lines_);
+}
+
+bool Text::prepareTexture(Renderer& renderer, SizedFont& font, int pixels, bool whole) {
+    if (!stale_ && texturePixels_ == pixels && textureWhole_ == whole) return texture_ != nullptr;
     stale_ = false;
     texturePixels_ = pixels;
+    textureWhole_ = whole;
+    const std::string& shown = whole ? text_ : words_;
     const SDL_Color white{255, 255, 255, 255};
     SurfacePtr surface;
     if (lines_ > 1) {
         TTF_SetFontWrappedAlign(font.font, align_ == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                            : align_ == TextAlign::Centre ? TTF_WRAPPED_ALIGN_CENTER
                                                                          : TTF_WRAPPED_ALIGN_RIGHT);
-        surface.reset(TTF_RenderUTF8_Blended_Wrapped(font.font, text_.c_str(), white, 0));
+        surface.reset(TTF_RenderUTF8_Blended_Wrapped(font.font, shown.c_str(), white, 0));
     } else {
-        surface.reset(TTF_RenderUTF8_Blended(font.font, text_.c_str(), white));
+        surface.reset(TTF_RenderUTF8_Blended(font.font, shown.c_str(), white));
     }
     texture_ = Texture::fromSurface(renderer.sdlRenderer(), surface);
     if (!texture_) {
         // Tried once per change; the next change tries again.
-        Log::warn("cannot draw the text '" + text_ + "': " + TTF_GetError());
+        Log::warn("cannot draw the text '" + shown + "': " + TTF_GetError());
         return false;
     }
     ++rebuilds_;
@@ -101,35 +125,45 @@ bool Text::prepareTexture(Renderer& renderer, SizedFont& font, int pixels) {
 }
 
 void Text::draw(Renderer& renderer, Vec2 anchor, const Color& color, float rotation) {
-    if (text_.empty() || size_ <= 0 || color.a <= 0) return;
+    if (size_ <= 0 || color.a <= 0) return;
     const int pixels = std::clamp(int(std::lround(size_ * renderer.letterbox().scale)), 1, largestPixels);
+    if (text_.empty()) {
+        // A label filled in play mostly counts something: its digits are made ready.
+        if (renderer.preparing() != Renderer::Preparing::No)
+            if (SizedFont* font = renderer.fonts().at(face_, pixels)) renderer.fonts().digits(*font, renderer.sdlRenderer());
+        return;
+    }
     SizedFont* font = renderer.fonts().at(face_, pixels);
     if (!font) return;
     const DigitStrip* strip = number_ ? renderer.fonts().digits(*font, renderer.sdlRenderer()) : nullptr;
-    if (!strip && !prepareTexture(renderer, *font, pixels)) return;
-    if (strip) texture_.reset();
+    const bool words = !strip || !words_.empty();
+    if (words && renderer.preparing() == Renderer::Preparing::Small && !smallWords(*font, !strip)) return;
+    if (words && !prepareTexture(renderer, *font, pixels, !strip)) return;
+    if (!words) texture_.reset();
 
     // Drawn at the font's own pixel size, less than half a pixel off the asked size, so that glyphs land
     // one to one on the output.
     const float unit = 1.0f / renderer.letterbox().scale;  // reference pixels per font pixel
-    const Texture& picture = strip ? strip->texture() : *texture_;
-    const float width = float(strip ? strip->advance(text_) : picture.width()) * unit;
-    const float height = float(picture.height()) * unit;
+    const std::string_view number = strip ? std::string_view(text_).substr(words_.size()) : std::string_view();
+    const float wordsWidth = words ? float(texture_->width()) * unit : 0;
+    const float width = wordsWidth + float(strip ? strip->advance(number) : 0) * unit;
+    const float height = float((words ? *texture_ : strip->texture()).height()) * unit;
     const float left = anchor.x - width * anchorShare(align_);
     const float bottom = anchor.y + middleOf(*font, lines_) * unit - height;
 
     DrawOptions options;
     options.rotation = rotation;
     options.tint = color;
-    if (!strip) {
-        const Rect whole{left, bottom, width, height};
+    if (words) {
+        const Rect whole{left, bottom, wordsWidth, height};
         options.pivot = pivotIn(anchor, whole);
-        renderer.drawTexture(picture, whole, options);
-        return;
+        renderer.drawTexture(*texture_, whole, options);
+        if (!strip) return;
     }
+    const Texture& picture = strip->texture();
     const float stripWidth = float(picture.width());
-    float pen = left;
-    for (char c : text_) {
+    float pen = left + wordsWidth;
+    for (char c : number) {
         const DigitStrip::Glyph& g = strip->glyph(c);
         const Rect cell{pen, bottom, float(g.width) * unit, height};
         options.source = {float(g.x) / stripWidth, 0, float(g.width) / stripWidth, 1};

@@ -1,7 +1,8 @@
 // Text drawn by the renderer in one face, size and alignment. Its texture is made again only when the
 // text, the face, the alignment of several lines or the pixel size it is drawn at changes; the colour is
-// applied while drawing and costs nothing. Plain numbers need no texture of their own: their glyphs come
-// from the shared digit strip of their size.
+// applied while drawing and costs nothing. Numbers need no texture of their own: their glyphs come from the
+// shared digit strip of their size, and a number after words and a space ("Best: 42") keeps the words'
+// texture while it changes.
 #pragma once
 #include <memory>
 #include <string>
@@ -59,17 +60,22 @@ public:
     void draw(Renderer& renderer, Vec2 anchor, const Color& color, float rotation);
 
 private:
-    bool prepareTexture(Renderer& renderer, SizedFont& font, int pixels);
+    // Whether the texture of the words (or of the whole text) is a small picture, as hidden ones are prepared.
+    bool smallWords(SizedFont& font, bool whole) const;
+    // The texture of the words before the number, or of the whole text when no digit strip draws it.
+    bool prepareTexture(Renderer& renderer, SizedFont& font, int pixels, bool whole);
 
     std::string text_;
+    std::string words_;  // before the number, when there are both
     float size_ = 40;
     FontFace face_ = FontFace::Regular;
     TextAlign align_ = TextAlign::Centre;
-    bool number_ = false;  // drawn from the digit strip
+    bool number_ = false;  // ends in a number drawn from the digit strip, after words_ if any
     int lines_ = 1;
     std::unique_ptr<Texture> texture_;
-    int texturePixels_ = 0;  // the pixel size the texture was made at
-    bool stale_ = true;      // changed since the texture was made
+    int texturePixels_ = 0;     // the pixel size the texture was made at
+    bool textureWhole_ = true;  // of the whole text, not of the words before the number
+    bool stale_ = true;         // changed since the texture was made
     int rebuilds_ = 0;
 };
 

@@ -3,13 +3,12 @@
 namespace nf {
 
 namespace {
-// Frames at 60 per second.
+// Frames drawn, 60 a second in a window.
 constexpr std::uint64_t keepUnusedFrames = 120;
 constexpr std::uint64_t sweepEvery = 60;
 // Small pictures that come and go with play (a pick-up, a spark, a ball's colour) cost little to keep and
 // most of a frame to rasterise again, so they stay half a minute.
 constexpr std::uint64_t keepSmallUnusedFrames = 1800;
-constexpr int smallPixels = 160 * 160;
 }  // namespace
 
 SvgArt& TextureCache::svg(std::string_view path) {

@@ -1,6 +1,7 @@
 // SVG art by path, loaded once: three hundred balls share one file, one parse and one rasterisation per size.
 // The sizes and tints not drawn for a while are let go, small ones only after half a minute (steps of a scale
-// animation, a panel long closed, the picture of a headless capture minutes ago); the files' bytes stay.
+// animation, a panel long closed); the files' bytes stay. The while is counted in frames drawn, so headless,
+// where only captures are drawn, a capture finds the art of the one before and rasterises nothing again.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -14,11 +15,15 @@ namespace nf {
 
 class TextureCache {
 public:
+    // Small pictures, of at most this many pixels, are kept half a minute unused.
+    static constexpr int smallPixels = 160 * 160;
+    static constexpr bool small(int width, int height) { return long(width) * height <= smallPixels; }
+
     // The art at this path under the assets folder, loaded on first ask; the reference stays valid.
     SvgArt& svg(std::string_view path);
 
-    // Called at the start of every frame, drawn or not, with the renderer's count of frames: now and then
-    // lets go of what no frame has drawn for two seconds.
+    // Called at the start of every drawn frame with the renderer's count of them: now and then lets go of
+    // what no frame has drawn for two seconds' worth of frames.
     void age(std::uint64_t frame);
 
 private:

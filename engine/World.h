@@ -84,6 +84,13 @@ public:
         for (Component* c : byType_[id])
             if (c->isActiveAndEnabled()) out.push_back(static_cast<T*>(c));
     }
+    // Every live component of exactly type T, shown or not (pooled clones waiting their turn), in creation order.
+    template <class T>
+    void findAllLive(std::vector<T*>& out) const {
+        const auto id = typeId<T>();
+        if (id >= byType_.size()) return;
+        for (Component* c : byType_[id]) out.push_back(static_cast<T*>(c));
+    }
     template <class T>
     int countActive() const {
         const auto id = typeId<T>();

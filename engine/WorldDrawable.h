@@ -14,6 +14,12 @@ public:
 
     std::uint64_t creationIndex() const { return creationIndex_; }
     virtual void draw(Renderer& renderer, const Camera& camera) = 0;
+    // While the renderer prepares (Renderer::beginPreparing): what drawing this will need, made now. A draw,
+    // unless what it draws depends on more than its settings.
+    virtual void prepare(Renderer& renderer, const Camera& camera) { draw(renderer, camera); }
+
+    // World drawables made so far, clones included.
+    static std::uint64_t made();
 
 protected:
     WorldDrawable();

@@ -5,6 +5,7 @@
 
 namespace nf {
 
+class Camera;
 class ParticleSystem;
 class Renderer;
 class SpriteRenderer;
@@ -15,10 +16,15 @@ class WorldDrawable;
 class WorldRenderPass {
 public:
     void draw(const World& world, Renderer& renderer);
+    // While the renderer prepares: what drawing would need, for the shown drawables or for the hidden ones
+    // (Renderer::Preparing says which).
+    void prepare(const World& world, Renderer& renderer);
 
 private:
     template <class T>
     void collect(const World& world, std::vector<T*>& found);
+    template <class T>
+    void prepareEach(const World& world, Renderer& renderer, const Camera& camera, std::vector<T*>& found);
 
     // Kept between frames so that a steady scene allocates nothing.
     std::vector<SpriteRenderer*> sprites_;

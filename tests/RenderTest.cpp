@@ -218,16 +218,26 @@ TEST_F(RenderSprite, ArtIsRasterisedOncePerDrawnSizeAndStaysSharp) {
     EXPECT_EQ(art.rasterisations(), 2) << "one sprite at a new size";
 }
 
-TEST_F(RenderSprite, PicturesNotDrawnForTwoSecondsOfFramesAreLetGoEvenHeadless) {
-    sprite("test/square.svg", {0, 0});
+TEST_F(RenderSprite, PicturesAgeOnlyInDrawnFramesAndGoAfterTwoSecondsOfThemUnused) {
+    SpriteRenderer& s = sprite("test/square.svg", {0, 0});
     SvgArt& art = runtime->renderer.art("test/square.svg");
+    auto unusedFor = [&](int drawnFrames) {
+        s.gameObject().setActive(false);
+        runtime->renderer.setAlwaysDraw(true);
+        frames(drawnFrames);
+        runtime->renderer.setAlwaysDraw(false);
+        s.gameObject().setActive(true);
+    };
     capture();
-    frames(60);
+    frames(600);
     capture();
-    EXPECT_EQ(art.rasterisations(), 1) << "kept a second after it was drawn";
-    frames(200);
+    EXPECT_EQ(art.rasterisations(), 1) << "headless, undrawn frames age nothing: a capture finds the last one's art";
+    unusedFor(60);
+    capture();
+    EXPECT_EQ(art.rasterisations(), 1) << "kept a second of drawn frames after it was drawn";
+    unusedFor(200);
     EXPECT_EQ(capture().at(screenOf({0, 0})), (Rgb{255, 255, 255}));
-    EXPECT_EQ(art.rasterisations(), 2) << "let go in the undrawn frames, made again";
+    EXPECT_EQ(art.rasterisations(), 2) << "let go after two seconds of drawn frames, made again";
 }
 
 TEST_F(RenderSprite, SmallPicturesStayHalfAMinuteAndATintInUseKeepsItsPlainPicture) {
@@ -235,11 +245,18 @@ TEST_F(RenderSprite, SmallPicturesStayHalfAMinuteAndATintInUseKeepsItsPlainPictu
     SpriteRenderer& small = sprite("test/dot.svg", {-1, 0});
     small.setSize({0.5f, 0.5f});
     SvgArt& dot = runtime->renderer.art("test/dot.svg");
+    auto unusedFor = [&](int drawnFrames) {
+        small.gameObject().setActive(false);
+        runtime->renderer.setAlwaysDraw(true);
+        frames(drawnFrames);
+        runtime->renderer.setAlwaysDraw(false);
+        small.gameObject().setActive(true);
+    };
     capture();
-    frames(300);
+    unusedFor(300);
     capture();
     EXPECT_EQ(dot.rasterisations(), 1) << "kept five seconds after it was drawn";
-    frames(1900);
+    unusedFor(1900);
     capture();
     EXPECT_EQ(dot.rasterisations(), 2) << "let go after half a minute, made again";
 

@@ -86,31 +86,38 @@ INSTANTIATE_TEST_SUITE_P(
 class RenderText : public test::RenderScene {};
 
 TEST_F(RenderText, NumbersFromTheDigitStripMatchTheSameTextRenderedWhole) {
-    // "1234" is drawn from the strip; "1234 " is not covered by it and is rendered as one line. Left
-    // aligned at anchors exactly 768 pixels apart, their glyphs land on the same pixels, give or take the
+    // A plain number, and a number after words (whose words are a texture of their own), drawn from the
+    // strip; the same text with a space after it is not covered by the strip and is rendered as one line.
+    // Left aligned at anchors exactly 768 pixels apart, their glyphs land on the same pixels, give or take the
     // sub-pixel placement the font engine uses inside a line.
-    for (const char* text : {"1234 ", "1234"}) {
-        TextLabel& l = label(text, {-2, text[4] ? -2.0f : 2.0f}, 0.8f);
-        l.setAlign(TextAlign::Left);
-        l.setFace(FontFace::Bold);
-    }
-    const Picture p = capture();
-    const Vec2 strip = screenOf({-2, 2});
-    int lit = 0, worst = 0;
-    long inkStrip = 0, inkWhole = 0;
-    for (int y = int(strip.y) - 100; y < int(strip.y) + 100; ++y)
-        for (int x = int(strip.x) - 20; x < int(strip.x) + 420; ++x) {
-            const Rgb a = p.at(x, y);
-            int nearest = 255;
-            for (int dx = -1; dx <= 1; ++dx) nearest = std::min(nearest, a.distance(p.at(x + dx, y - 768)));
-            lit += a.brightest() > 64;
-            worst = std::max(worst, nearest);
-            inkStrip += a.r;
-            inkWhole += p.at(x, y - 768).r;
+    for (const std::string text : {"1234", "Best: 483"}) {
+        SCOPED_TRACE(text);
+        std::vector<GameObject*> labels;
+        for (const std::string& shown : {text + " ", text}) {
+            TextLabel& l = label(shown, {-2, shown == text ? 2.0f : -2.0f}, 0.8f);
+            l.setAlign(TextAlign::Left);
+            l.setFace(FontFace::Bold);
+            labels.push_back(&l.gameObject());
         }
-    EXPECT_GT(lit, 1000);
-    EXPECT_LE(worst, 96);
-    EXPECT_NEAR(double(inkStrip), double(inkWhole), 0.01 * double(inkWhole));
+        const Picture p = capture();
+        const Vec2 strip = screenOf({-2, 2});
+        int lit = 0, worst = 0;
+        long inkStrip = 0, inkWhole = 0;
+        for (int y = int(strip.y) - 100; y < int(strip.y) + 100; ++y)
+            for (int x = int(strip.x) - 20; x < int(strip.x) + 620; ++x) {
+                const Rgb a = p.at(x, y);
+                int nearest = 255;
+                for (int dx = -1; dx <= 1; ++dx) nearest = std::min(nearest, a.distance(p.at(x + dx, y - 768)));
+                lit += a.brightest() > 64;
+                worst = std::max(worst, nearest);
+                inkStrip += a.r;
+                inkWhole += p.at(x, y - 768).r;
+            }
+        EXPECT_GT(lit, 1000);
+        EXPECT_LE(worst, 96);
+        EXPECT_NEAR(double(inkStrip), double(inkWhole), 0.01 * double(inkWhole));
+        for (GameObject* o : labels) world().destroyImmediate(*o);
+    }
 }
 
 TEST_F(RenderText, ColourIsAppliedWhileDrawingWithoutANewTexture) {
@@ -155,19 +162,23 @@ TEST_F(RenderText, ALabelRebuildsItsTextureOnlyWhenWhatItShowsChanges) {
     };
     auto once = [](auto f) { return [f](TextLabel& l, int frame) { if (frame == 0) f(l); }; };
     const Step steps[] = {
-        {"undrawn headless frames", once([](TextLabel& l) { l.setText("Hello"); }), 5, false, 0},
+        {"undrawn headless frames, made ready with the new label", once([](TextLabel& l) { l.setText("Hello"); }), 5,
+         false, 1},
         {"first drawn frames", once([](TextLabel&) {}), 3, true, 1},
         {"the same text again", [](TextLabel& l, int) { l.setText("Hello"); }, 3, true, 1},
         {"new text", once([](TextLabel& l) { l.setText("World"); }), 3, true, 2},
         {"a number on every frame", [](TextLabel& l, int frame) { l.setNumber(100 + frame); }, 20, true, 2},
-        {"back to words", once([](TextLabel& l) { l.setText("Hello"); }), 3, true, 3},
-        {"colour", once([](TextLabel& l) { l.color = Color::bytes(0, 0, 255); }), 3, true, 3},
-        {"size", once([](TextLabel& l) { l.setSize(0.6f); }), 3, true, 4},
-        {"face", once([](TextLabel& l) { l.setFace(FontFace::Bold); }), 3, true, 5},
-        {"alignment of one line", once([](TextLabel& l) { l.setAlign(TextAlign::Left); }), 3, true, 5},
-        {"two lines", once([](TextLabel& l) { l.setText("a\nb"); }), 3, true, 6},
-        {"alignment of two lines", once([](TextLabel& l) { l.setAlign(TextAlign::Right); }), 3, true, 7},
-        {"moving", [](TextLabel& l, int frame) { l.transform().setPosition({0.01f * float(frame), 0}); }, 5, true, 7},
+        {"a number after the same words on every frame",
+         [](TextLabel& l, int frame) { l.setText("Best: " + std::to_string(frame)); }, 20, true, 3},
+        {"a number after other words", once([](TextLabel& l) { l.setText("Score: 7"); }), 3, true, 4},
+        {"back to words", once([](TextLabel& l) { l.setText("Hello"); }), 3, true, 5},
+        {"colour", once([](TextLabel& l) { l.color = Color::bytes(0, 0, 255); }), 3, true, 5},
+        {"size", once([](TextLabel& l) { l.setSize(0.6f); }), 3, true, 6},
+        {"face", once([](TextLabel& l) { l.setFace(FontFace::Bold); }), 3, true, 7},
+        {"alignment of one line", once([](TextLabel& l) { l.setAlign(TextAlign::Left); }), 3, true, 7},
+        {"two lines", once([](TextLabel& l) { l.setText("a\nb"); }), 3, true, 8},
+        {"alignment of two lines", once([](TextLabel& l) { l.setAlign(TextAlign::Right); }), 3, true, 9},
+        {"moving", [](TextLabel& l, int frame) { l.transform().setPosition({0.01f * float(frame), 0}); }, 5, true, 9},
     };
     TextLabel& l = label("", {0, 0}, 0.5f);
     for (const auto& step : steps) {

@@ -59,7 +59,27 @@ void Canvas::collect() {
               [this](const Shown& a, const Shown& b) { return order_.before(a.key, b.key); });
 }
 
+template <class T>
+void Canvas::prepareEach(Renderer& renderer, std::vector<T*>& scratch) {
+    scratch.clear();
+    World::current().findAllLive(scratch);
+    for (T* graphic : scratch)
+        if (const UiRect* rect = graphic->layout(*graphic)) graphic->draw(renderer, rect->placement());
+}
+
+void Canvas::prepare(Renderer& renderer) {
+    // Shown or not, only the interface's small pictures are made ready.
+    if (!World::currentOrNull() || renderer.preparing() != Renderer::Preparing::Small) return;
+    prepareEach(renderer, images_);
+    prepareEach(renderer, rawImages_);
+    prepareEach(renderer, labels_);
+}
+
 void Canvas::draw(Renderer& renderer) {
+    if (renderer.preparing() != Renderer::Preparing::No) {
+        prepare(renderer);
+        return;
+    }
     collect();
     for (const Shown& s : shown_) s.graphic->draw(renderer, s.graphic->layout(*s.component)->placement());
 }

@@ -76,6 +76,10 @@ private:
     void collect();
     template <class T>
     void collectEach(std::vector<T*>& scratch);
+    // While the renderer prepares: what drawing every graphic, shown or not, would need.
+    void prepare(Renderer& renderer);
+    template <class T>
+    void prepareEach(Renderer& renderer, std::vector<T*>& scratch);
     // The object of the topmost raycast target at a screen point, or nullptr.
     GameObject* hitAt(Vec2 point) const;
     static UiButton* buttonOf(GameObject* hit);

@@ -6,6 +6,17 @@
 
 namespace nf {
 
+namespace {
+std::uint64_t g_made = 0;
+}
+
+UiGraphic::UiGraphic() { ++g_made; }
+UiGraphic::UiGraphic(const UiGraphic& o) : AlphaTarget(o), color(o.color), tint(o.tint), raycastTarget(o.raycastTarget) {
+    ++g_made;
+}
+
+std::uint64_t UiGraphic::made() { return g_made; }
+
 UiRect* UiGraphic::layout(const Component& self) {
     if (rect_) return rect_;
     rect_ = self.getComponent<UiRect>();

@@ -1,6 +1,8 @@
 // What the canvas draws and hits: the common part of labels, images and raw images. Its colour's alpha is
 // what animators fade.
 #pragma once
+#include <cstdint>
+
 #include "engine/Animator.h"
 #include "engine/Color.h"
 
@@ -24,10 +26,13 @@ public:
 
     virtual void draw(Renderer& renderer, const UiPlacement& placement) = 0;
 
+    // Graphics made so far, clones included.
+    static std::uint64_t made();
+
 protected:
-    UiGraphic() = default;
+    UiGraphic();
     // A copy finds the rectangle of its own object.
-    UiGraphic(const UiGraphic& o) : AlphaTarget(o), color(o.color), tint(o.tint), raycastTarget(o.raycastTarget) {}
+    UiGraphic(const UiGraphic& o);
     UiGraphic& operator=(const UiGraphic&) = delete;
     ~UiGraphic() = default;
 

@@ -36,6 +36,7 @@ DrawQueue::DrawQueue(int threads) : threads_(threads), batch_(g_nextBatch++) {
     // Room for a busy frame of the game from the start (about 150 KB), so that it does not grow mid-game.
     commands_.reserve(2048);
     turned_.reserve(512);
+    sweeps_.reserve(32);
 }
 
 DrawQueue::~DrawQueue() { std::erase(liveQueues(), this); }
@@ -71,12 +72,23 @@ void DrawQueue::fill(const SDL_Rect& area, std::uint32_t argb) {
     push({nullptr, within(area, clip_), {}, 0, 0, argb, argb >> 24 == 255});
 }
 
+void DrawQueue::sweep(const Sweep& s, const Texture* picture) {
+    const SDL_Rect visible = within(sweepPixels(s.area), clip_);
+    if (visible.w <= 0 || visible.h <= 0) return;
+    if (picture) picture->markQueued(batch_);
+    sweeps_.push_back(s);
+    Command c{picture, visible, {}, 0, 0, s.colour, false};
+    c.sweep = int(sweeps_.size()) - 1;
+    push(c);
+}
+
 void DrawQueue::draw() {
     if (commands_.empty()) return;
     const int bands = (clip_.h + bandRows - 1) / bandRows;
     threads_.run(bands, &DrawQueue::drawBand, this);
     commands_.clear();
     turned_.clear();
+    sweeps_.clear();
     batch_ = g_nextBatch++;
 }
 
@@ -92,7 +104,9 @@ void DrawQueue::drawBand(int band) const {
         const Command& c = commands_[i];
         const SDL_Rect part = within(c.visible, rows);
         if (part.w <= 0 || part.h <= 0) continue;
-        if (c.turned >= 0)
+        if (c.sweep >= 0)
+            drawSweep(*target_, sweeps_[std::size_t(c.sweep)], c.texture ? c.texture->blitPixels() : nullptr, part);
+        else if (c.turned >= 0)
             turned_[std::size_t(c.turned)].draw(*c.texture->blitPixels(), *target_, part, c.colour);
         else if (c.texture)
             c.texture->blitRuns()->blit(*c.texture->blitPixels(), c.from, *target_, c.x, c.y, part, c.colour);

@@ -239,6 +239,20 @@ bool Renderer::blit(const Texture& texture, const Copy& c) {
     return turned.has_value();
 }
 
+bool Renderer::sweepDirectly(const Rect& area, float amount, const Color& color, const Texture* picture) {
+    if (!drawing_) return false;
+    const Sweep sweep{toOutput(letterbox_, area), amount * 360, argb(color)};
+    if (picture) {
+        // One to one or not at all: a picture drawn larger or smaller is the renderer's to sample.
+        const SDL_Rect pixels = sweepPixels(sweep.area);
+        if (!picture->blitPixels() || picture->width() != pixels.w || picture->height() != pixels.h) return false;
+    }
+    DrawQueue* queue = directQueue();
+    if (!queue) return false;
+    queue->sweep(sweep, picture);
+    return true;
+}
+
 bool Renderer::fillDirectly(const SDL_FRect& area, const Color& color) {
     DrawQueue* queue = directQueue();
     if (!queue) return false;

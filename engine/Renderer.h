@@ -55,6 +55,10 @@ public:
     // SVG art, rasterised at the size it covers on the screen; a placeholder draws as a magenta rectangle.
     void drawArt(SvgArt& art, const Rect& destination, const DrawOptions& options = {});
     void fillRect(const Rect& destination, const Color& color, float rotation = 0, Vec2 pivot = {0.5f, 0.5f});
+    // A count-down cover straight onto the software renderer's target: the part of the rectangle swept
+    // clockwise from the top through amount (0..1) x 360 degrees, of the colour, or of the picture (as large
+    // as the rectangle on the output) tinted by it. False where it cannot be drawn so; SDL draws it then.
+    bool sweepDirectly(const Rect& area, float amount, const Color& color, const Texture* picture);
     // Text at an anchor: the text's alignment says which end (or its middle) is there; vertically the
     // anchor is the middle of its capitals and digits. Turns about the anchor.
     void drawText(Text& text, Vec2 anchor, const Color& color, float rotation = 0);

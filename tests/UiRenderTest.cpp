@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/Animator.h"
 #include "engine/Texture.h"
 #include "engine/ui/UiButton.h"
@@ -181,6 +182,37 @@ TEST_F(UiPicture, ASweepShowsTheVeryPixelsOfTheWholePictureWhereItCovers) {
             ++compared;
         }
     EXPECT_GT(compared, 30);
+}
+
+TEST_F(UiPicture, ASweepDrawnStraightOntoTheTargetLooksAsTheRenderersOwnAndAllocatesNothing) {
+    // A translucent colour over a backdrop differs from the renderer's own triangles, if at all, only along
+    // the sweep's two edges. (A picture's sweep shows the whole picture's very pixels: tested above; the
+    // renderer's own sampling puts it a row off.)
+    image("backdrop", {0, 0, 1080, 1920}, Color::bytes(30, 40, 90));
+    const Rect r{140, 460, 400, 400};
+    UiImage& plain = image("plain", r, Color::bytes(0, 255, 0, 140));
+    UiImage& art = image("art", {r.x + 450, r.y, 400, 400}, Color::bytes(240, 140, 60));
+    art.setArt("test/ball.svg");
+    for (UiImage* sweep : {&plain, &art}) sweep->fillMethod = FillMethod::Radial;
+    for (const float amount : {0.1f, 0.3f, 0.5f, 0.62f, 0.9f}) {
+        plain.fillAmount = art.fillAmount = amount;
+        runtime->renderer.setDirectBlits(false);
+        const Picture own = capture();
+        runtime->renderer.setDirectBlits(true);
+        const Picture direct = capture();
+        int differing = 0;
+        for (int y = int(r.y) - 2; y < int(r.y + r.height) + 2; ++y)
+            for (int x = int(r.x) - 2; x < int(r.x + r.width) + 2; ++x)
+                differing += direct.at(x, y).distance(own.at(x, y)) > 3;
+        EXPECT_LE(differing, 2 * int(r.width)) << "sweep " << amount;
+
+        runtime->renderer.setAlwaysDraw(true);
+        frames(1);
+        const std::size_t before = bench::heapAllocations();
+        frames(1);
+        EXPECT_EQ(bench::heapAllocations() - before, 0u) << "a drawn frame with two sweeps, " << amount;
+        runtime->renderer.setAlwaysDraw(false);
+    }
 }
 
 // ---- looks -----------------------------------------------------------------------------------------

@@ -24,15 +24,21 @@ Vec2 edgeAt(float degrees) {
 
 void drawRadialFill(Renderer& renderer, SvgArt* art, const Rect& area, float amount, const Color& color) {
     if (!renderer.drawing() || area.width <= 0 || area.height <= 0 || amount <= 0) return;
-    SDL_Renderer* sdl = renderer.sdlToDrawWith();
-    if (!sdl) return;
     const Letterbox& box = renderer.letterbox();
-    SDL_Texture* texture = nullptr;
-    Color shown = color;
+    const Texture* picture = nullptr;
     if (art) {
         const Vec2 natural = art->size();
         const int width = int(std::lround(std::max(area.width, area.height * natural.x / natural.y) * box.scale));
-        if (const Texture* picture = art->raster(sdl, width, renderer.frame(), nullptr)) {
+        picture = art->raster(renderer.sdlRenderer(), width, renderer.frame(), nullptr);
+    }
+    if ((picture || !art) && renderer.sweepDirectly(area, amount, color, picture)) return;
+
+    SDL_Renderer* sdl = renderer.sdlToDrawWith();
+    if (!sdl) return;
+    SDL_Texture* texture = nullptr;
+    Color shown = color;
+    if (art) {
+        if (picture) {
             texture = picture->sdl();
             // The vertices carry the tint; a modulation left by an earlier copy must not add to it.
             SDL_SetTextureColorMod(texture, 255, 255, 255);

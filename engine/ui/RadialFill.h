@@ -9,8 +9,8 @@ namespace nf {
 class Renderer;
 class SvgArt;
 
-// amount is 0..1; without art the sweep is the colour, with art the art tinted by it. The renderer draws
-// only rectangles, so the sweep goes to SDL as triangles.
+// amount is 0..1; without art the sweep is the colour, with art the art tinted by it. The software renderer
+// draws it straight onto its target (SweepFill.h), others as triangles through SDL.
 void drawRadialFill(Renderer& renderer, SvgArt* art, const Rect& area, float amount, const Color& color);
 
 }  // namespace nf

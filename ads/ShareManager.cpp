@@ -9,12 +9,13 @@ namespace ZuvedeviRarav {
 
 void ShareManager::awake() {
     if (ClaimInstance(Instance, *this, InstancePolicy::FirstStays)) appUrl_ = appUrl;
+    // Made once, so that a lost game's capture builds no name.
+    screenshotFile_ = nf::Runtime::current().options().saveFolder / screenshotName;
 }
 
 void ShareManager::CreateScreenshot() {
-    const auto file = nf::Runtime::current().options().saveFolder / screenshotName;
-    screenshotPath_ = file.string();
-    nf::ScreenCapture::captureScreenshot(file);
+    screenshotPath_ = screenshotFile_.native();
+    nf::ScreenCapture::captureScreenshot(screenshotFile_, shownSize);
 }
 
 void ShareManager::ShareScreenshotWithText() { Share(shareText, screenshotPath_, appUrl, shareSubject); }

@@ -1,11 +1,13 @@
 // Lets the player share a screenshot of the lost game with a line of text and the game's store link,
 // through the phone's share sheet.
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
+#include "engine/Vec2.h"
 
 namespace ZuvedeviRarav {
 
@@ -16,7 +18,11 @@ public:
 
     static inline nf::Ref<ShareManager> Instance;
 
+    // Read when the service wakes.
     std::string screenshotName = "screenshot.png";
+    // The size the game shows the screenshot at, in reference pixels: the capture keeps a copy of the
+    // picture at that size in memory (none while zero).
+    nf::Vec2 shownSize;
     std::string shareText = "Can you beat my score!!!";
     std::string shareSubject = "Share Via";
     std::string appUrl = "https://play.google.com/store/apps/details?id=com.numberfall.game";
@@ -35,6 +41,7 @@ public:
     void awake() override;
 
 private:
+    std::filesystem::path screenshotFile_;
     std::string screenshotPath_;
     std::string appUrl_;
 };

@@ -160,10 +160,10 @@ void reviveOffer(World& world, UIManager& ui, const Bind& bind) {
 void gameOver(World& world, UIManager& ui, const Bind& bind) {
     GameObject& panel = overlay(world, "gameOverUI", {0, 880}, {880, 1400}, "GAME OVER", ui.gameOverUI);
 
-    // The last moment of the game, framed; 9:16 like the screen it was taken from.
-    GameObject& frame = element(world, "shareImage frame", &panel, top, {0, -566}, {396, 700});
+    // The last moment of the game, framed.
+    GameObject& frame = element(world, "shareImage frame", &panel, top, {0, -566}, shareImageSize + nf::Vec2{18, 28});
     backdrop(frame, nullptr, ink);
-    GameObject& shot = element(world, "shareImage", &frame, centre, {}, {378, 672});
+    GameObject& shot = element(world, "shareImage", &frame, centre, {}, shareImageSize);
     ui.shareImage = &shot.addComponent<nf::UiRawImage>();
 
     // Share, the daily reward and coins for a video, in a row between the picture and Restart.

@@ -3,6 +3,7 @@
 #include "ads/FacebookManager.h"
 #include "ads/ShareManager.h"
 #include "content/CharacterTemplates.h"
+#include "content/ScreenContent.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -34,7 +35,7 @@ void buildLastingServices(nf::World& world) {
     sound.addComponent<nf::AudioSource>();
     sound.addComponent<MuteKey>();  // before the service, which takes its whole object away when it is a copy
     sound.addComponent<ZuvedeviRarav::SoundManager>().LoadClips();
-    world.create("ShareManager").addComponent<ZuvedeviRarav::ShareManager>();
+    world.create("ShareManager").addComponent<ZuvedeviRarav::ShareManager>().shownSize = shareImageSize;
     world.create("FacebookManager").addComponent<ZuvedeviRarav::FacebookManager>();
     buildProgressServices(world);
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "engine/AlphaRuns.h"
@@ -24,25 +23,6 @@ Renderer* g_current = nullptr;
 SDL_FRect toOutput(const Letterbox& box, const Rect& r) {
     Vec2 topLeft = box.toTarget({r.x, r.y + r.height});
     return {topLeft.x, topLeft.y, r.width * box.scale, r.height * box.scale};
-}
-
-// The 32-bit XRGB pixels of the surface as RGB bytes, packed to the front of its own memory: each pixel is
-// written no further on than where it was read from. The result borrows that memory.
-SDL_Surface* packedRgb(SDL_Surface& xrgb) {
-    const int w = xrgb.w, h = xrgb.h;
-    auto* bytes = static_cast<std::uint8_t*>(xrgb.pixels);
-    for (int y = 0; y < h; ++y) {
-        const auto* from = bytes + y * xrgb.pitch;
-        std::uint8_t* to = bytes + y * 3 * w;
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t p;
-            std::memcpy(&p, from + 4 * x, 4);
-            to[3 * x] = std::uint8_t(p >> 16), to[3 * x + 1] = std::uint8_t(p >> 8), to[3 * x + 2] = std::uint8_t(p);
-        }
-    }
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(bytes, w, h, 24, 3 * w, SDL_PIXELFORMAT_RGB24);
-    if (!picture) Log::error(std::string("cannot read the drawn picture: ") + SDL_GetError());
-    return picture;
 }
 
 std::uint32_t argb(const Color& c) {
@@ -363,22 +343,23 @@ void Renderer::drawText(Text& text, Vec2 anchor, const Color& color, float rotat
     if (drawing_ || preparing_ != Preparing::No) text.draw(*this, anchor, color, rotation);
 }
 
-SDL_Surface* Renderer::readPicture() {
-    if (!drawing_) return nullptr;
+PixelRows Renderer::drawnPicture() {
+    if (!drawing_) return {};
     drawQueued();
-    if (offscreen_ && !SDL_MUSTLOCK(offscreen_.get())) {
-        SDL_RenderFlush(sdl_);
-        drawing_ = false;
-        return packedRgb(*offscreen_);
-    }
-    SDL_Surface* picture =
-        SDL_CreateRGBSurfaceWithFormat(0, letterbox_.width, letterbox_.height, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_RenderFlush(sdl_);
     const SDL_Rect area{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
-    if (picture && SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_RGB24, picture->pixels, picture->pitch) == 0)
-        return picture;
-    Log::error(std::string("cannot read the drawn picture: ") + SDL_GetError());
-    SDL_FreeSurface(picture);
-    return nullptr;
+    const SDL_Surface* target = software_ ? blitTarget() : nullptr;
+    if (target && !SDL_MUSTLOCK(target) &&
+        (target->format->format == SDL_PIXELFORMAT_RGB888 || target->format->format == SDL_PIXELFORMAT_ARGB8888))
+        return {static_cast<const std::uint8_t*>(target->pixels) + area.y * target->pitch + 4 * area.x, target->pitch,
+                area.w, area.h};
+    const std::size_t pitch = 4 * std::size_t(area.w);
+    if (readBack_.size() < pitch * std::size_t(area.h)) readBack_.resize(pitch * std::size_t(area.h));
+    if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_RGB888, readBack_.data(), int(pitch)) != 0) {
+        Log::error(std::string("cannot read the drawn picture: ") + SDL_GetError());
+        return {};
+    }
+    return {readBack_.data(), int(pitch), area.w, area.h};
 }
 
 }  // namespace nf

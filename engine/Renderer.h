@@ -14,6 +14,7 @@
 #include "engine/Color.h"
 #include "engine/Fonts.h"
 #include "engine/Letterbox.h"
+#include "engine/PixelRows.h"
 #include "engine/Rect.h"
 #include "engine/Screen.h"
 #include "engine/Texture.h"
@@ -94,10 +95,10 @@ public:
     // The SDL renderer, to draw with it directly in this frame: what was drawn straight onto its target
     // so far lands first.
     SDL_Renderer* sdlToDrawWith();
-    // What this frame drew (RGB, picture only, no bars), to be freed by the caller; nullptr if nothing was
-    // drawn. Headless it ends the frame's drawing: the off-screen picture is packed into it where it lies,
-    // since nothing shows that picture afterwards and a copy would be 6 MB more at the busiest moment.
-    SDL_Surface* readPicture();
+    // What this frame drew (the picture only, no bars), valid until drawing goes on: the software renderer's
+    // target where it lies, else read back into a buffer kept for it; empty if nothing was drawn or it
+    // cannot be read (logged).
+    PixelRows drawnPicture();
 
     // The frame, called by the runtime: begin (returns whether this frame is drawn), UI passes, end.
     bool beginFrame(bool captureWanted);
@@ -156,6 +157,7 @@ private:
     TextureCache textures_;
     Fonts fonts_;
     std::unique_ptr<Texture> white_;  // one pixel, for rotated fills
+    std::vector<std::uint8_t> readBack_;  // the drawn picture, where the renderer does not draw into memory
     std::vector<Pass> passes_;
     int nextPassId_ = 1;
     Letterbox letterbox_ = Letterbox::fit(int(Screen::width), int(Screen::height));

@@ -1,8 +1,11 @@
 #include "engine/ScreenCapture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "engine/Log.h"
@@ -14,40 +17,27 @@ namespace nf {
 namespace {
 ScreenCapture* g_current = nullptr;
 
-// An SDL stream that appends what is written to a string, so the encoded picture can be written whole.
-SDL_RWops* intoString(std::string& bytes) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &bytes;
-    rw->size = [](SDL_RWops* self) -> Sint64 { return Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size()); };
-    rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
-        // The encoder only ever asks where it is; writing goes to the end.
-        return whence == RW_SEEK_CUR || whence == RW_SEEK_END
-                   ? Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size())
-                   : -1;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-        return count;
-    };
-    rw->close = [](SDL_RWops* self) -> int {
-        SDL_FreeRW(self);
-        return 0;
-    };
-    return rw;
+struct Encoding {
+    PngWriter& png;
+    const PixelRows& picture;
+};
+
+const char* encode(WholeFileStream& out, void* context) {
+    auto& e = *static_cast<Encoding*>(context);
+    return e.png.write(
+        e.picture,
+        [](void* stream, const std::uint8_t* bytes, std::size_t size) {
+            return static_cast<WholeFileStream*>(stream)->write(bytes, size);
+        },
+        &out);
 }
 
-void writePng(SDL_Surface* picture, const std::filesystem::path& file) {
-    std::string png;
-    SDL_RWops* out = intoString(png);
-    if (!out || IMG_SavePNG_RW(picture, out, 1) != 0) {
-        Log::warn("cannot write the screenshot " + Log::quoted(file.string()) + ": " + IMG_GetError());
-        return;
-    }
-    if (const std::string why = writeWholeFile(file, png); !why.empty())
-        Log::warn("cannot write the screenshot " + Log::quoted(file.string()) + ": " + why);
+bool sameView(const SDL_Surface* view, const void* pixels, int width, int height, int pitch) {
+    return view && view->pixels == pixels && view->w == width && view->h == height && view->pitch == pitch;
+}
+
+SDL_Surface* xrgbView(void* pixels, int width, int height, int pitch) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_RGB888);
 }
 }  // namespace
 
@@ -57,19 +47,70 @@ ScreenCapture::~ScreenCapture() {
     if (g_current == this) g_current = nullptr;
 }
 
-void ScreenCapture::captureScreenshot(const std::filesystem::path& file) { current().requests_.push_back(file); }
+void ScreenCapture::captureScreenshot(const std::filesystem::path& file, Vec2 keptSize) {
+    ScreenCapture& self = current();
+    const std::string& name = file.native();
+    if (self.requests_ == maxRequestsAFrame) {
+        Log::warn("too many screenshots asked in one frame; not written: " + Log::quoted(name));
+        return;
+    }
+    if (name.size() >= sizeof(Request::file)) {
+        Log::warn("the screenshot's name is too long: " + Log::quoted(name));
+        return;
+    }
+    Request& request = self.request_[std::size_t(self.requests_++)];
+    std::memcpy(request.file, name.c_str(), name.size() + 1);
+    request.keptSize = keptSize;
+}
 
 void ScreenCapture::endFrame(Renderer& renderer) {
-    if (requests_.empty()) return;
+    if (requests_ == 0) return;
     // Not drawn this frame: wait for the next one, unless nothing can be drawn at all.
     if (!renderer.drawing() && renderer.sdlRenderer()) return;
-    SDL_Surface* picture = renderer.readPicture();
-    for (const auto& file : requests_)
-        if (picture) writePng(picture, file);
-        else Log::warn("no picture for the screenshot " + file.string());
-    SDL_FreeSurface(picture);
-    requests_.clear();
+    const PixelRows picture = renderer.drawnPicture();
+    Vec2 keptSize;
+    for (const Request& request : std::span(request_.data(), std::size_t(requests_))) {
+        if (!picture.pixels) {
+            Log::warn("no picture for the screenshot " + Log::quoted(request.file));
+            continue;
+        }
+        Encoding encoding{png_, picture};
+        if (const std::string why = writeWholeFile(request.file, &encode, &encoding); !why.empty())
+            Log::warn("cannot write the screenshot " + Log::quoted(request.file) + ": " + why);
+        if (request.keptSize.x > 0 && request.keptSize.y > 0) keptSize = request.keptSize;
+    }
+    if (picture.pixels && keptSize.x > 0) keep(renderer, picture, keptSize);
+    requests_ = 0;
     ++framesCaptured_;
+}
+
+void ScreenCapture::keep(Renderer& renderer, const PixelRows& picture, Vec2 keptSize) {
+    // At the output's scale, as the picture itself was drawn, so that it is shown one to one.
+    const float scale = renderer.letterbox().scale;
+    const int width = std::max(1, int(std::lround(keptSize.x * scale)));
+    const int height = std::max(1, int(std::lround(keptSize.y * scale)));
+    if (!kept_ || kept_->width() != width || kept_->height() != height) {
+        keptView_.reset();
+        kept_ = Texture::rewritable(renderer.sdlRenderer(), width, height);
+        if (SDL_Surface* pixels = kept_ ? kept_->rewritablePixels() : nullptr)
+            keptView_.reset(xrgbView(pixels->pixels, width, height, pixels->pitch));
+    }
+    void* drawn = const_cast<std::uint8_t*>(picture.pixels);
+    if (!sameView(drawnView_.get(), drawn, picture.width, picture.height, picture.pitch))
+        drawnView_.reset(xrgbView(drawn, picture.width, picture.height, picture.pitch));
+    // The linear scaling the software renderer gives a scaled copy of a texture.
+    if (!keptView_ || !drawnView_ || SDL_SoftStretchLinear(drawnView_.get(), nullptr, keptView_.get(), nullptr) != 0) {
+        Log::error(std::string("cannot keep the captured picture: ") + SDL_GetError());
+        kept_.reset();
+        keptView_.reset();
+        return;
+    }
+    SDL_Surface& pixels = *kept_->rewritablePixels();
+    for (int y = 0; y < pixels.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels.pixels) + y * pixels.pitch);
+        for (int x = 0; x < pixels.w; ++x) row[x] |= 0xff000000u;
+    }
+    kept_->pixelsRewritten();
 }
 
 }  // namespace nf

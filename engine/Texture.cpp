@@ -77,6 +77,17 @@ std::unique_ptr<Texture> Texture::take(SDL_Renderer* renderer, SurfacePtr surfac
     return texture;
 }
 
+std::unique_ptr<Texture> Texture::rewritable(SDL_Renderer* renderer, int width, int height) {
+    if (!renderer) return nullptr;
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!pixels || SDL_FillRect(pixels.get(), nullptr, 0xff000000) != 0) return nullptr;
+    return kept(renderer, std::move(pixels), SDL_PIXELFORMAT_ARGB8888);
+}
+
+void Texture::pixelsRewritten() {
+    if (texture_ && pixels_) SDL_UpdateTexture(texture_, nullptr, pixels_->pixels, pixels_->pitch);
+}
+
 std::unique_ptr<Texture> Texture::tinted(std::uint32_t rgba) const {
     if (!pixels_) return nullptr;
     SurfacePtr copy(SDL_DuplicateSurface(pixels_.get()));

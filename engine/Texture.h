@@ -31,6 +31,10 @@ public:
     // The same, taking the surface over: for the software renderer an RGBA32 picture is reordered where it
     // lies instead of copied, so that a large picture is never held twice while it is made.
     static std::unique_ptr<Texture> take(SDL_Renderer* renderer, SurfacePtr surface);
+    // An opaque ARGB8888 picture, black at first, that its owner draws into where it lies and then calls
+    // pixelsRewritten(): a picture remade now and then without a new texture (a kept screen capture). Its
+    // pixels are kept with any renderer.
+    static std::unique_ptr<Texture> rewritable(SDL_Renderer* renderer, int width, int height);
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -43,6 +47,10 @@ public:
     // The software renderer's blit source: ARGB8888 pixels and their runs; nullptr elsewhere.
     const SDL_Surface* blitPixels() const { return pixels_.get(); }
     const AlphaRuns* blitRuns() const { return runs_.get(); }
+    // A rewritable texture's pixels, to be drawn into with every alpha left at 255.
+    SDL_Surface* rewritablePixels() { return pixels_.get(); }
+    // The pixels were rewritten: the renderer's texture, if one was made, takes them.
+    void pixelsRewritten();
     // A copy with every channel multiplied by the tint's (RGBA bytes), as the renderer's colour and alpha
     // modulation would while drawing; made from the kept pixels, so only where they are kept (else nullptr).
     std::unique_ptr<Texture> tinted(std::uint32_t rgba) const;

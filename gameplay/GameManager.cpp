@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
 #include "engine/Physics.h"
+#include "engine/ScreenCapture.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/BallController.h"
@@ -138,13 +139,15 @@ nf::Routine GameManager::LoadingScene(std::string sceneName, float delay) {
     nf::World::current().loadScene(sceneName);
 }
 
-std::unique_ptr<nf::Texture> GameManager::LoadedScrenshot() const {
+std::shared_ptr<const nf::Texture> GameManager::LoadedScrenshot() const {
     ShareManager* share = ShareManager::Instance.get();
     if (!share || share->ScreenshotPath().empty()) {
         nf::Log::warn("no screenshot has been taken yet");
         return nullptr;
     }
-    return nf::loadTexture(share->ScreenshotPath());
+    std::shared_ptr<const nf::Texture> kept = nf::ScreenCapture::current().keptPicture();
+    if (!kept) nf::Log::warn("the screenshot was not kept in memory");
+    return kept;
 }
 
 // ---- ball waves ----------------------------------------------------------------------------------

@@ -101,8 +101,9 @@ public:
     void GameOver();
     void SetContinueGame();
     void LoadScene(const std::string& sceneName, float delay);
-    // The last screen capture as a texture; none (and one log line) when the file is missing or unreadable.
-    std::unique_ptr<nf::Texture> LoadedScrenshot() const;
+    // The last lost game's screenshot as the capture kept it in memory, at the size the game-over panel shows
+    // it; none (and one log line) before the first, or when it could not be kept.
+    std::shared_ptr<const nf::Texture> LoadedScrenshot() const;
 
     // Pools: each returns an inactive object.
     BallController* GetBallControl();

@@ -253,8 +253,8 @@ TEST_F(UIManagerTest, TheGameOverPanelShowsTheBestScoreTheLastMomentAndRestart) 
     EXPECT_EQ(ui().bestScoreTxt->text(), "Best: 42");
     EXPECT_TRUE(shown(ui().shareImage));
     ASSERT_NE(ui().shareImage->texture, nullptr);
-    EXPECT_EQ(ui().shareImage->texture->width(), 1080);
-    EXPECT_EQ(ui().shareImage->texture->height(), 1920);
+    EXPECT_EQ(ui().shareImage->texture->width(), 378) << "kept at the size the panel shows it";
+    EXPECT_EQ(ui().shareImage->texture->height(), 672);
     EXPECT_TRUE(shown(ui().restartBtn));
     for (auto [name, object] : {std::pair{"gameplayUI", ui().gameplayUI}, {"reviveUI", ui().reviveUI},
                                 {"gameName", ui().gameName}, {"playBtn", ui().playBtn}})

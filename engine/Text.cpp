@@ -92,12 +92,6 @@ Text::Box Text::box(float size) const {
             middleOf(*font, lines_) * unit};
 }
 
-bool Text::smallWords(SizedFont& font, bool whole) const {
-    int w = 0, h = 0;
-    return TTF_SizeUTF8(font.font, (whole ? text_ : words_).c_str(), &w, &h) == 0 &&
-           TextureCache::small(w, h * lines_);
-}
-
 bool Text::prepareTexture(Renderer& renderer, SizedFont& font, int pixels, bool whole) {
     if (!stale_ && texturePixels_ == pixels && textureWhole_ == whole) return texture_ != nullptr;
     stale_ = false;
@@ -133,11 +127,15 @@ void Text::draw(Renderer& renderer, Vec2 anchor, const Color& color, float rotat
             if (SizedFont* font = renderer.fonts().at(face_, pixels)) renderer.fonts().digits(*font, renderer.sdlRenderer());
         return;
     }
+    // Hidden words are made ready only where their picture is small, measured without opening their size.
+    if (renderer.preparing() == Renderer::Preparing::Small && !(number_ && words_.empty())) {
+        const Box b = box(float(pixels));
+        if (!TextureCache::small(int(std::lround(b.width)), int(std::lround(b.height)))) return;
+    }
     SizedFont* font = renderer.fonts().at(face_, pixels);
     if (!font) return;
     const DigitStrip* strip = number_ ? renderer.fonts().digits(*font, renderer.sdlRenderer()) : nullptr;
     const bool words = !strip || !words_.empty();
-    if (words && renderer.preparing() == Renderer::Preparing::Small && !smallWords(*font, !strip)) return;
     if (words && !prepareTexture(renderer, *font, pixels, !strip)) return;
     if (!words) texture_.reset();
 

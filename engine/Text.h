@@ -60,8 +60,6 @@ public:
     void draw(Renderer& renderer, Vec2 anchor, const Color& color, float rotation);
 
 private:
-    // Whether the texture of the words (or of the whole text) is a small picture, as hidden ones are prepared.
-    bool smallWords(SizedFont& font, bool whole) const;
     // The texture of the words before the number, or of the whole text when no digit strip draws it.
     bool prepareTexture(Renderer& renderer, SizedFont& font, int pixels, bool whole);
 

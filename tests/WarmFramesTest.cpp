@@ -1,7 +1,7 @@
 // Warm frames allocate nothing: a seeded game with a full board, played by the autoplay bot through the end of
-// a rewarded video, a lost game and its restart (a scene load), asks the heap for nothing in any frame after
-// the first second of each scene, counted at the C library's level (bench/AllocationCounter). What still
-// allocates is named below.
+// a rewarded video, a lost game (its screenshot captured, drawn and encoded, and shown by the game-over panel)
+// and its restart (a scene load), asks the heap for nothing in any frame after the first second of each scene,
+// counted at the C library's level (bench/AllocationCounter).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +19,9 @@ constexpr int firstSecond = 60;
 
 class WarmFrames : public test::GameplayTest {
 protected:
+    // A player's build: without the development overlay, whose words tell the ad glue's news as it comes.
+    void adjust(RuntimeOptions&) override { Log::setDevelopmentBuild(false); }
+
     struct Allocating {
         int frame;
         std::size_t allocations;
@@ -32,19 +35,18 @@ protected:
             const bool warm = frame_ > sceneBegan_ + firstSecond;
             bench::traceNextAllocation(warm && allocating_.size() < 3);
             const std::size_t before = bench::heapAllocations();
-            const std::uint64_t captures = runtime->screenCapture.framesCaptured();
             const bool videoShowing = rewardVideoShowing();
             runtime->runFrame();
             videosEnded_ += videoShowing && !rewardVideoShowing();
             const std::size_t made = bench::heapAllocations() - before;
             bench::traceNextAllocation(false);
+            panelShown_ = panelShown_ || gameOverPanelShown();
             if (GameManager::Instance.get() != game_) {
                 // The scene was loaded at the end of this frame: the new one's first second begins.
                 game_ = GameManager::Instance.get();
                 sceneBegan_ = frame_;
                 ++scenes_;
-            } else if (warm && made && runtime->screenCapture.framesCaptured() == captures &&
-                       !gameOverPanelAppeared()) {
+            } else if (warm && made) {
                 allocating_.push_back({frame_, made, game().GetGameState()});
                 std::fprintf(stderr, "the first allocation of frame %d:\n", frame_);
                 bench::printTracedAllocation();
@@ -53,19 +55,13 @@ protected:
         }
     }
 
-    // Still allocating: a frame drawn for a screen capture headless (the art rasterised, the picture encoded
-    // and written) and reading the capture back for the game-over panel.
-
     bool rewardVideoShowing() {
         const ExampleAds* glue = world().findFirst<ExampleAds>();
         return glue && glue->RewardAdShowing();
     }
-    bool gameOverPanelAppeared() {
+    bool gameOverPanelShown() {
         const GameObject* panel = world().findObject("gameOverUI");
-        const bool shown = panel && panel->activeInHierarchy();
-        const bool appeared = shown && !panelShown_;
-        panelShown_ = shown;
-        return appeared;
+        return panel && panel->activeInHierarchy();
     }
 
     std::string report() const {
@@ -104,6 +100,8 @@ TEST_F(WarmFrames, NoFrameAfterTheFirstSecondOfEachSceneAllocatesThroughAGameOve
     EXPECT_EQ(game().GetGameState(), GameState::Playing) << "the restarted game goes on";
 
     EXPECT_GE(videosEnded_, 1) << "a rewarded video ended during play";
+    EXPECT_EQ(runtime->screenCapture.framesCaptured(), 1u) << "the lost game's screenshot was captured";
+    EXPECT_TRUE(panelShown_) << "the game-over panel showed it";
     EXPECT_TRUE(allocating_.empty()) << report();
 }
 

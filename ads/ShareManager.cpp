@@ -11,7 +11,11 @@ void ShareManager::awake() {
     if (ClaimInstance(Instance, *this, InstancePolicy::FirstStays)) appUrl_ = appUrl;
     // Made once, so that a lost game's capture builds no name.
     screenshotFile_ = nf::Runtime::current().options().saveFolder / screenshotName;
+    screenshotPath_.reserve(screenshotFile_.native().size());
 }
+
+// The shown size is set after the creation hook; the capture's copy is made ahead from it.
+void ShareManager::start() { nf::ScreenCapture::current().expectKept(shownSize); }
 
 void ShareManager::CreateScreenshot() {
     screenshotPath_ = screenshotFile_.native();

@@ -39,6 +39,7 @@ public:
     void Share(std::string_view text, std::string_view imagePath, std::string_view url, std::string_view subject);
 
     void awake() override;
+    void start() override;
 
 private:
     std::filesystem::path screenshotFile_;

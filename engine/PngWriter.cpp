@@ -84,6 +84,11 @@ bool PngWriter::deflateInput(bool finish, Sink sink, void* context) {
     }
 }
 
+void PngWriter::prepare(int width) {
+    if (!started_) startCompressor();
+    if (row_.size() < 1 + 3 * std::size_t(width)) row_.resize(1 + 3 * std::size_t(width));
+}
+
 const char* PngWriter::write(const PixelRows& picture, Sink sink, void* context) {
     if (picture.width <= 0 || picture.height <= 0) return "the picture is empty";
     if (!startCompressor()) return "the compressor did not start";

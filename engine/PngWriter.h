@@ -31,6 +31,8 @@ public:
 
     // nullptr when the whole file went to the sink, else why not (a lasting text).
     const char* write(const PixelRows& picture, Sink sink, void* context);
+    // Makes ahead what encoding a picture this wide needs, so that even the first asks the heap for nothing.
+    void prepare(int width);
 
 private:
     struct Arena;

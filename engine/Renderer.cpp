@@ -343,16 +343,22 @@ void Renderer::drawText(Text& text, Vec2 anchor, const Color& color, float rotat
     if (drawing_ || preparing_ != Preparing::No) text.draw(*this, anchor, color, rotation);
 }
 
+PixelRows Renderer::pictureRows() {
+    const SDL_Surface* target = software_ && sdlRenderer() ? blitTarget() : nullptr;
+    if (!target || SDL_MUSTLOCK(target) ||
+        (target->format->format != SDL_PIXELFORMAT_RGB888 && target->format->format != SDL_PIXELFORMAT_ARGB8888))
+        return {};
+    const SDL_Rect area{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
+    return {static_cast<const std::uint8_t*>(target->pixels) + area.y * target->pitch + 4 * area.x, target->pitch,
+            area.w, area.h};
+}
+
 PixelRows Renderer::drawnPicture() {
     if (!drawing_) return {};
     drawQueued();
     SDL_RenderFlush(sdl_);
+    if (const PixelRows rows = pictureRows(); rows.pixels) return rows;
     const SDL_Rect area{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
-    const SDL_Surface* target = software_ ? blitTarget() : nullptr;
-    if (target && !SDL_MUSTLOCK(target) &&
-        (target->format->format == SDL_PIXELFORMAT_RGB888 || target->format->format == SDL_PIXELFORMAT_ARGB8888))
-        return {static_cast<const std::uint8_t*>(target->pixels) + area.y * target->pitch + 4 * area.x, target->pitch,
-                area.w, area.h};
     const std::size_t pitch = 4 * std::size_t(area.w);
     if (readBack_.size() < pitch * std::size_t(area.h)) readBack_.resize(pitch * std::size_t(area.h));
     if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_RGB888, readBack_.data(), int(pitch)) != 0) {

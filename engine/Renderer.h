@@ -99,6 +99,9 @@ public:
     // target where it lies, else read back into a buffer kept for it; empty if nothing was drawn or it
     // cannot be read (logged).
     PixelRows drawnPicture();
+    // Where the picture is drawn when the renderer draws into memory of its own (its rows may hold an older
+    // picture); empty where it does not.
+    PixelRows pictureRows();
 
     // The frame, called by the runtime: begin (returns whether this frame is drawn), UI passes, end.
     bool beginFrame(bool captureWanted);

@@ -143,6 +143,7 @@ void Runtime::prepareWhatWasMade() {
         renderer.drawUi();
         renderer.endPreparing();
     }
+    screenCapture.prepare(renderer);
 }
 
 void Runtime::runPacedFrame() {

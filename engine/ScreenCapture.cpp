@@ -84,7 +84,14 @@ void ScreenCapture::endFrame(Renderer& renderer) {
     ++framesCaptured_;
 }
 
-void ScreenCapture::keep(Renderer& renderer, const PixelRows& picture, Vec2 keptSize) {
+void ScreenCapture::prepare(Renderer& renderer) {
+    const PixelRows target = renderer.pictureRows();
+    png_.prepare(target.pixels ? target.width : renderer.letterbox().width);
+    if (target.pixels) viewDrawn(target);
+    if (expectedKept_.x > 0 && expectedKept_.y > 0) keptOfSize(renderer, expectedKept_);
+}
+
+bool ScreenCapture::keptOfSize(Renderer& renderer, Vec2 keptSize) {
     // At the output's scale, as the picture itself was drawn, so that it is shown one to one.
     const float scale = renderer.letterbox().scale;
     const int width = std::max(1, int(std::lround(keptSize.x * scale)));
@@ -95,11 +102,20 @@ void ScreenCapture::keep(Renderer& renderer, const PixelRows& picture, Vec2 kept
         if (SDL_Surface* pixels = kept_ ? kept_->rewritablePixels() : nullptr)
             keptView_.reset(xrgbView(pixels->pixels, width, height, pixels->pitch));
     }
+    return keptView_ != nullptr;
+}
+
+void ScreenCapture::viewDrawn(const PixelRows& picture) {
     void* drawn = const_cast<std::uint8_t*>(picture.pixels);
     if (!sameView(drawnView_.get(), drawn, picture.width, picture.height, picture.pitch))
         drawnView_.reset(xrgbView(drawn, picture.width, picture.height, picture.pitch));
+}
+
+void ScreenCapture::keep(Renderer& renderer, const PixelRows& picture, Vec2 keptSize) {
+    const bool kept = keptOfSize(renderer, keptSize);
+    viewDrawn(picture);
     // The linear scaling the software renderer gives a scaled copy of a texture.
-    if (!keptView_ || !drawnView_ || SDL_SoftStretchLinear(drawnView_.get(), nullptr, keptView_.get(), nullptr) != 0) {
+    if (!kept || !drawnView_ || SDL_SoftStretchLinear(drawnView_.get(), nullptr, keptView_.get(), nullptr) != 0) {
         Log::error(std::string("cannot keep the captured picture: ") + SDL_GetError());
         kept_.reset();
         keptView_.reset();

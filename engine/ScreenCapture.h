@@ -42,6 +42,12 @@ public:
     // later such captures of the same size.
     std::shared_ptr<const Texture> keptPicture() const { return kept_; }
 
+    // Captures keeping a copy of this size will come (the lost game's, for its panel): the copy is made ahead.
+    void expectKept(Vec2 keptSize) { expectedKept_ = keptSize; }
+    // Called by the runtime when it prepares what drawing will need: makes ahead what a capture will need,
+    // the encoder's memory and the expected copy, so that the first capture asks the heap for nothing either.
+    void prepare(Renderer& renderer);
+
     bool pending() const { return requests_ > 0; }
     // Frames whose picture was captured so far.
     std::uint64_t framesCaptured() const { return framesCaptured_; }
@@ -54,6 +60,10 @@ private:
         Vec2 keptSize;
     };
     void keep(Renderer& renderer, const PixelRows& picture, Vec2 keptSize);
+    // The kept copy of this size, made or made again for the output's scale; false if it cannot be had.
+    bool keptOfSize(Renderer& renderer, Vec2 keptSize);
+    // drawnView_ over these rows.
+    void viewDrawn(const PixelRows& picture);
 
     std::array<Request, maxRequestsAFrame> request_{};
     int requests_ = 0;
@@ -63,6 +73,7 @@ private:
     // SDL's scaling takes surfaces of one format: the drawn picture and the kept pixels, both seen as XRGB.
     SurfacePtr drawnView_;
     SurfacePtr keptView_;
+    Vec2 expectedKept_;
 };
 
 }  // namespace nf

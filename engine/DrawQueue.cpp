@@ -37,6 +37,7 @@ DrawQueue::DrawQueue(int threads) : threads_(threads), batch_(g_nextBatch++) {
     commands_.reserve(2048);
     turned_.reserve(512);
     sweeps_.reserve(32);
+    scaled_.reserve(256);
 }
 
 DrawQueue::~DrawQueue() { std::erase(liveQueues(), this); }
@@ -68,6 +69,16 @@ void DrawQueue::copy(const Texture& texture, const TurnedCopy& turned, std::uint
     push({&texture, visible, {}, 0, 0, tint, false, int(turned_.size()) - 1});
 }
 
+void DrawQueue::copy(const Texture& texture, const ScaledCopy& scaled, std::uint32_t tint) {
+    const SDL_Rect visible = within(scaled.to, clip_);
+    if (visible.w <= 0 || visible.h <= 0) return;
+    texture.markQueued(batch_);
+    scaled_.push_back(scaled);
+    Command c{&texture, visible, {}, 0, 0, tint, false};
+    c.scaled = int(scaled_.size()) - 1;
+    push(c);
+}
+
 void DrawQueue::fill(const SDL_Rect& area, std::uint32_t argb) {
     push({nullptr, within(area, clip_), {}, 0, 0, argb, argb >> 24 == 255});
 }
@@ -89,6 +100,7 @@ void DrawQueue::draw() {
     commands_.clear();
     turned_.clear();
     sweeps_.clear();
+    scaled_.clear();
     batch_ = g_nextBatch++;
 }
 
@@ -104,7 +116,9 @@ void DrawQueue::drawBand(int band) const {
         const Command& c = commands_[i];
         const SDL_Rect part = within(c.visible, rows);
         if (part.w <= 0 || part.h <= 0) continue;
-        if (c.sweep >= 0)
+        if (c.scaled >= 0)
+            drawScaled(*c.texture->blitPixels(), scaled_[std::size_t(c.scaled)], *target_, part, c.colour);
+        else if (c.sweep >= 0)
             drawSweep(*target_, sweeps_[std::size_t(c.sweep)], c.texture ? c.texture->blitPixels() : nullptr, part);
         else if (c.turned >= 0)
             turned_[std::size_t(c.turned)].draw(*c.texture->blitPixels(), *target_, part, c.colour);

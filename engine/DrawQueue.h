@@ -1,5 +1,5 @@
-// The software renderer's own drawing of one frame (plain copies, fills and count-down sweeps), kept in order
-// and drawn at once in horizontal bands, side by side on a few threads.
+// The software renderer's own drawing of one frame (plain, scaled and mirrored copies, fills and count-down
+// sweeps), kept in order and drawn at once in horizontal bands, side by side on a few threads.
 //
 // - The picture is exactly what running every command in turn over the whole target would give: each band
 //   runs, in order, the commands that touch it, clipped to its rows.
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/ParallelBands.h"
+#include "engine/ScaledCopy.h"
 #include "engine/SweepFill.h"
 #include "engine/TurnedCopy.h"
 
@@ -38,6 +39,8 @@ public:
     void copy(const Texture& texture, const SDL_Rect& from, int x, int y, std::uint32_t tint);
     // A turned copy of the texture's pixels, channels times the tint (ARGB).
     void copy(const Texture& texture, const TurnedCopy& turned, std::uint32_t tint);
+    // A scaled or mirrored copy of the texture's pixels, channels times the tint (ARGB).
+    void copy(const Texture& texture, const ScaledCopy& scaled, std::uint32_t tint);
     // One colour (ARGB) over the area: an opaque one replaces what is there, a translucent one blends.
     void fill(const SDL_Rect& area, std::uint32_t argb);
     // A sweep of its colour, or of the picture (exactly the area's size) tinted by it.
@@ -60,6 +63,7 @@ private:
         bool covers;           // writes every visible pixel opaquely, whatever lay under it
         int turned = -1;       // a turned copy's place in turned_
         int sweep = -1;        // a sweep's place in sweeps_
+        int scaled = -1;       // a scaled copy's place in scaled_
     };
     static void drawBand(void* queue, int band);
     void drawBand(int band) const;
@@ -69,6 +73,7 @@ private:
     std::vector<Command> commands_;
     std::vector<TurnedCopy> turned_;
     std::vector<Sweep> sweeps_;
+    std::vector<ScaledCopy> scaled_;
     SDL_Surface* target_ = nullptr;
     SDL_Rect clip_{0, 0, 0, 0};
     std::uint64_t batch_;  // stamped on queued textures; unique among all queues' batches

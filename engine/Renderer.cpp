@@ -157,7 +157,7 @@ void Renderer::copy(const Texture& texture, const Copy& c) {
     if (preparing_ != Preparing::No) {
         // Wherever it would land: what is prepared is mostly out of sight yet. The renderer's own texture is a
         // second copy of the pixels, made ready only for small pictures.
-        if ((c.flip != SDL_FLIP_NONE || !blittable(texture, c)) && TextureCache::small(texture.width(), texture.height()))
+        if (!drawnDirectly(texture, c) && TextureCache::small(texture.width(), texture.height()))
             texture.sdl();
         return;
     }
@@ -173,6 +173,7 @@ void Renderer::copy(const Texture& texture, const Copy& c) {
         y0 > float(letterbox_.y + letterbox_.height))
         return;
     if (c.flip == SDL_FLIP_NONE && blit(texture, c)) return;
+    if (c.angle == 0 && blitScaled(texture, c)) return;
     SDL_Texture* t = texture.sdl();
     if (!t) return;
     drawQueued();
@@ -210,19 +211,33 @@ void Renderer::drawQueued() {
 }
 
 namespace {
-// Placed exactly where the software renderer would place it, truncated to whole pixels, and only one to one:
-// a scaled copy stays with the renderer.
-bool oneToOne(const SDL_Surface* pixels, const SDL_Rect& source, const SDL_Rect& to) {
-    return pixels && to.w == source.w && to.h == source.h && source.x >= 0 && source.y >= 0 &&
-           source.x + source.w <= pixels->w && source.y + source.h <= pixels->h;
+// Whether the source rectangle lies inside the picture.
+bool inside(const SDL_Surface* pixels, const SDL_Rect& source) {
+    return pixels && source.x >= 0 && source.y >= 0 && source.x + source.w <= pixels->w &&
+           source.y + source.h <= pixels->h;
 }
+bool oneToOne(const SDL_Surface* pixels, const SDL_Rect& source, const SDL_Rect& to) {
+    return to.w == source.w && to.h == source.h && inside(pixels, source);
+}
+// Placed exactly where the software renderer would place it, truncated to whole pixels.
 SDL_Rect truncated(const SDL_FRect& r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
 }  // namespace
 
-bool Renderer::blittable(const Texture& texture, const Copy& c) const {
+bool Renderer::drawnDirectly(const Texture& texture, const Copy& c) const {
     const SDL_Rect to = truncated(c.target);
-    return software_ && directBlits_ && oneToOne(texture.blitPixels(), c.source, to) &&
-           (c.angle == 0 || TurnedCopy::make(c.source, to.x, to.y, c.angle, c.centre).has_value());
+    if (!software_ || !directBlits_ || !inside(texture.blitPixels(), c.source)) return false;
+    return c.angle == 0 || (c.flip == SDL_FLIP_NONE && oneToOne(texture.blitPixels(), c.source, to) &&
+                            TurnedCopy::make(c.source, to.x, to.y, c.angle, c.centre).has_value());
+}
+
+bool Renderer::blitScaled(const Texture& texture, const Copy& c) {
+    if (!inside(texture.blitPixels(), c.source)) return false;
+    DrawQueue* queue = directQueue();
+    if (!queue) return false;
+    const ScaledCopy scaled{c.source, truncated(c.target), (c.flip & SDL_FLIP_HORIZONTAL) != 0,
+                            (c.flip & SDL_FLIP_VERTICAL) != 0};
+    queue->copy(texture, scaled, argb(c.tint));
+    return true;
 }
 
 bool Renderer::blit(const Texture& texture, const Copy& c) {

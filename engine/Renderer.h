@@ -132,8 +132,10 @@ private:
     void copy(const Texture& texture, const Copy& c);
     // A one-to-one copy, plain or turned, queued for the software renderer's target; false if it is not one.
     bool blit(const Texture& texture, const Copy& c);
-    // Whether the copy could be blitted, when the frame draws directly.
-    bool blittable(const Texture& texture, const Copy& c) const;
+    // An unturned copy, scaled or mirrored, queued for the software renderer's target; false if it cannot be.
+    bool blitScaled(const Texture& texture, const Copy& c);
+    // Whether the copy is drawn straight onto the target when the frame draws directly.
+    bool drawnDirectly(const Texture& texture, const Copy& c) const;
     // The letterbox of the renderer's output, whose size it gives; false when it has no picture (a minimised
     // window).
     bool fitLetterbox(SDL_Renderer* r, int& w, int& h);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/AlphaRuns.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
@@ -171,6 +172,57 @@ TEST_F(DirectLook, ThePictureIsTheRenderersOwnWithinThreePerChannel) {
     // Not an empty picture: a white ball beside its number, and the opaque fill.
     EXPECT_GT(direct.at(screenOf({-2.3f - 0.25f, -3.7f})).brightest(), 120);
     EXPECT_EQ(direct.at(Vec2{700, 1550}), (test::Rgb{20, 160, 240}));
+}
+
+TEST_F(DirectLook, ScaledAndMirroredCopiesAreTheRenderersOwnWithinThreePerChannel) {
+    runtime->renderer.background = Color::bytes(30, 34, 60);
+    struct Case {
+        Vec2 at, size;  // world units: the ball's art is square, so other shapes stretch it
+        bool flipX, flipY;
+        Color tint;
+    };
+    const Case cases[] = {
+        {{-2.2f, 3}, {0.44f, 1.1f}, false, false, Color::white},                      // narrower than its raster
+        {{-0.9f, 3}, {1.6f, 0.7f}, false, false, Color::bytes(240, 90, 80)},          // wider
+        {{0.8f, 3}, {0.9f, 0.9f}, true, false, Color::white},                         // mirrored, one to one
+        {{2.1f, 3}, {0.5f, 0.9f}, true, false, Color::bytes(250, 200, 60)},           // a coin's spin
+        {{-1.5f, 0}, {0.9f, 0.6f}, false, true, Color::bytes(90, 200, 120).withAlpha(0.6f)},
+        {{1, 0}, {1.3f, 0.4f}, true, true, Color::white.withAlpha(0.5f)},
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer& s = sprite("test/ball.svg", c.at, c.tint);
+        s.setSize(c.size);
+        s.flipX = c.flipX;
+        s.flipY = c.flipY;
+    }
+    runtime->renderer.addUiPass(0, [](Renderer& r) {
+        // Part of a picture stretched, as a filling bar draws its art.
+        DrawOptions o;
+        o.source = {0, 0, 0.6f, 1};
+        r.drawArt(r.art("test/halves.svg"), {150.5f, 300.25f, 377, 90}, o);
+    });
+
+    const Picture direct = capture();
+    runtime->renderer.setDirectBlits(false);
+    const Picture blended = capture();
+    ASSERT_TRUE(direct.ok() && blended.ok());
+    int worst = 0, worstX = 0, worstY = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            if (direct.at(x, y).distance(blended.at(x, y)) > worst)
+                worst = direct.at(x, y).distance(blended.at(x, y)), worstX = x, worstY = y;
+    EXPECT_LE(worst, 3) << "at " << worstX << ", " << worstY << ": " << direct.at(worstX, worstY) << " instead of "
+                        << blended.at(worstX, worstY);
+    for (const Case& c : cases) EXPECT_GT(direct.at(screenOf(c.at)).brightest(), 70) << "drawn at " << c.at.x;
+
+    // Drawn straight onto the target, the copies ask the heap for nothing; the renderer's own went through a
+    // temporary picture each.
+    runtime->renderer.setDirectBlits(true);
+    runtime->renderer.setAlwaysDraw(true);
+    frames(2);
+    const std::size_t before = bench::heapAllocations();
+    frames(1);
+    EXPECT_EQ(bench::heapAllocations() - before, 0u);
 }
 
 }  // namespace

@@ -5,9 +5,8 @@
 //   - each file is replaced whole, never seen half written (engine/WholeFile.h); one that cannot be
 //     written is logged, and play goes on;
 //   - once prepared (or once the first capture is done), capturing a picture of the same size asks the heap
-//     for nothing:
-//     requests are held in fixed slots, the picture is encoded from where it was drawn (engine/PngWriter.h)
-//     straight into the file, and the kept copy is drawn over the last one.
+//     for nothing: requests are held in fixed slots, the picture is encoded from where it was drawn
+//     (engine/PngWriter.h) straight into the file, and the kept copy is drawn over the last one.
 #pragma once
 #include <array>
 #include <climits>

@@ -53,6 +53,8 @@ void ScreenCaptureFrame(benchmark::State& state) {
 
         constexpr int captures = 30;
         std::vector<double> drawn, captured;
+        drawn.reserve(captures);
+        captured.reserve(captures);
         std::size_t allocations = 0, drawingAllocations = 0;
         for (int i = 0; i < captures; ++i) {
             const std::size_t drawingBefore = bench::heapAllocations();
@@ -65,7 +67,7 @@ void ScreenCaptureFrame(benchmark::State& state) {
         }
         bench::report("screen capture 1080x1920, its own time", median(captured) - median(drawn), "ms/capture");
         bench::report("screen capture frame 1080x1920 median", median(captured), "ms/frame");
-        // The field's drawing allocates on its own (the renderer's scaled copies); the capture adds what is beyond.
+        // What the field's drawing allocates on its own is told apart from what the capture adds.
         bench::report("screen capture heap allocations, its own", (double(allocations) - double(drawingAllocations)) / captures,
                       "allocations/capture");
         bench::report("screen capture frame heap allocations", double(allocations) / captures, "allocations/frame");

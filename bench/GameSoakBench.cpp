@@ -63,8 +63,7 @@ void GameSoakWithAutoplay(benchmark::State& state) {
         std::sort(ms.begin(), ms.end());
         bench::report("soak autoplay full board median", ms[ms.size() / 2], "ms/frame");
         bench::report("soak autoplay full board p99", ms[ms.size() * 99 / 100], "ms/frame");
-        // Counted at the C library's level, in the frames after the first second of each scene; what may still
-        // allocate there is SQLite's first checkpoint of the run, whose buffer's size class is filled once.
+        // Counted at the C library's level, in the frames after the first second of each scene.
         bench::report("soak autoplay heap allocations", allocations, "allocations/frame");
         bench::report("soak autoplay frames that allocated", 100.0 * allocatingFrames / warmFrames, "% of frames");
         // From the runtime's making on, game-over captures included.

@@ -44,6 +44,20 @@ FreeBlock* g_free[classCount] = {};
 
 std::size_t& sizeOf(void* block) { return *reinterpret_cast<std::size_t*>(static_cast<unsigned char*>(block) - header); }
 
+// A run of blocks of the class from the system; the lock is held.
+bool fill(std::size_t size) {
+    const std::size_t c = classIndex(size);
+    const std::size_t count = std::max<std::size_t>(1, runBytes / size);
+    auto* run = static_cast<unsigned char*>(std::malloc(size * count));
+    if (!run) return false;
+    for (std::size_t i = count; i-- > 0;) {
+        auto* b = reinterpret_cast<FreeBlock*>(run + i * size + header);
+        b->next = g_free[c];
+        g_free[c] = b;
+    }
+    return true;
+}
+
 void* take(int bytes) {
     if (bytes <= 0) return nullptr;
     const std::size_t size = classSize(std::size_t(bytes) + header);
@@ -55,16 +69,7 @@ void* take(int bytes) {
     }
     const std::size_t c = classIndex(size);
     std::lock_guard hold(g_lock);
-    if (!g_free[c]) {
-        const std::size_t count = std::max<std::size_t>(1, runBytes / size);
-        auto* run = static_cast<unsigned char*>(std::malloc(size * count));
-        if (!run) return nullptr;
-        for (std::size_t i = count; i-- > 0;) {
-            auto* b = reinterpret_cast<FreeBlock*>(run + i * size + header);
-            b->next = g_free[c];
-            g_free[c] = b;
-        }
-    }
+    if (!g_free[c] && !fill(size)) return nullptr;
     FreeBlock* b = g_free[c];
     g_free[c] = b->next;
     sizeOf(b) = size;
@@ -120,8 +125,18 @@ void shutDown(void*) {}
 void useRecycledSqliteMemory() {
     static const bool done = [] {
         static const sqlite3_mem_methods methods{take, give, resize, usable, roundUp, initialise, shutDown, nullptr};
-        if (sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) != SQLITE_OK)
+        if (sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) != SQLITE_OK) {
             Log::dev("SQLite was in use before the store: it keeps the system's allocator");
+            return true;
+        }
+        // A checkpoint of a full write-ahead log (a thousand pages, SQLite's own bound) takes two blocks of
+        // two bytes a page, a scratch index and the iterator that holds one with its own few fields: their
+        // classes are filled now, so that the first checkpoint, which comes in the middle of play, asks the
+        // system for nothing.
+        constexpr std::size_t fullLog = 1000 * 2;
+        std::lock_guard hold(g_lock);
+        fill(classSize(fullLog + header));
+        fill(classSize(fullLog + 128 + header));
         return true;
     }();
     (void)done;

@@ -1,6 +1,7 @@
 // SQLite's memory, kept by the store: blocks come from size-classed free lists that are filled from the system
 // a run at a time and never given back, so that once the first commits have been made, a commit in the middle
-// of play (the best score going up with every hit) asks the system for nothing.
+// of play (the best score going up with every hit) asks the system for nothing, and neither does the first
+// checkpoint of the write-ahead log, whose blocks' classes are filled ahead.
 //
 // What it guarantees:
 // - useRecycledSqliteMemory() takes effect before SQLite is first used in the process and is a no-op after;

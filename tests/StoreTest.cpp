@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/Log.h"
 #include "engine/SaveFolder.h"
 #include "engine/Store.h"
@@ -512,6 +513,20 @@ TEST_F(StoreTest, WritesHeldUpByAnotherProcessCatchUpWithoutTouchingItsKeys) {
     EXPECT_TRUE(store.written());
     EXPECT_EQ(Store(dir.path()).entries(), (Store::Entries{{"keep", 2}, {"late", 5}, {"theirs", 7}}));
     EXPECT_TRUE(store.save());
+}
+
+TEST_F(StoreTest, CommitsInPlayAskTheSystemForNothingThroughTheLogsFirstCheckpoint) {
+    Store store(dir.path());
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(store.setInt("BestScore", i));
+    // A commit a hit, as the best score goes up: past a thousand pages of log SQLite checkpoints it.
+    std::size_t allocations = 0;
+    for (int i = 20; i < 1600; ++i) {
+        const std::size_t before = nf::bench::heapAllocations();
+        ASSERT_TRUE(store.setInt("BestScore", i));
+        allocations += nf::bench::heapAllocations() - before;
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(Store(dir.path()).getInt("BestScore", 0), 1599);
 }
 
 TEST_F(StoreTest, SetManyCommitsEveryKeyTogetherOrNone) {

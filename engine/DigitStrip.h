@@ -1,5 +1,5 @@
-// The glyphs of plain numbers in one face and size, side by side in one texture: a number that changes on
-// every hit costs a few copies from the strip and never a new texture.
+// The glyphs of plain numbers and count-downs in one face and size, side by side in one texture: a number that
+// changes on every hit costs a few copies from the strip and never a new texture.
 #pragma once
 #include <array>
 #include <memory>
@@ -32,8 +32,9 @@ public:
     int advance(std::string_view text) const;
 
 private:
-    static constexpr std::string_view characters = "0123456789-";
-    static constexpr int indexOf(char c) { return c == '-' ? 10 : c - '0'; }
+    // Numbers, negative ones and count-downs ("5:7:0").
+    static constexpr std::string_view characters = "0123456789-:";
+    static constexpr int indexOf(char c) { return c == '-' ? 10 : c == ':' ? 11 : c - '0'; }
 
     std::unique_ptr<Texture> texture_;
     std::array<Glyph, characters.size()> glyphs_{};

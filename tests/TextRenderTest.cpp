@@ -86,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
 class RenderText : public test::RenderScene {};
 
 TEST_F(RenderText, NumbersFromTheDigitStripMatchTheSameTextRenderedWhole) {
-    // A plain number, and a number after words (whose words are a texture of their own), drawn from the
-    // strip; the same text with a space after it is not covered by the strip and is rendered as one line.
+    // A plain number, a count-down and a number after words (whose words are a texture of their own), drawn
+    // from the strip; the same text with a space after it is not covered by the strip and is rendered as one line.
     // Left aligned at anchors exactly 768 pixels apart, their glyphs land on the same pixels, give or take the
     // sub-pixel placement the font engine uses inside a line.
-    for (const std::string text : {"1234", "Best: 483"}) {
+    for (const std::string text : {"1234", "Best: 483", "5:07:30"}) {
         SCOPED_TRACE(text);
         std::vector<GameObject*> labels;
         for (const std::string& shown : {text + " ", text}) {
@@ -171,6 +171,8 @@ TEST_F(RenderText, ALabelRebuildsItsTextureOnlyWhenWhatItShowsChanges) {
         {"a number after the same words on every frame",
          [](TextLabel& l, int frame) { l.setText("Best: " + std::to_string(frame)); }, 20, true, 3},
         {"a number after other words", once([](TextLabel& l) { l.setText("Score: 7"); }), 3, true, 4},
+        {"a count-down on every frame", [](TextLabel& l, int frame) { l.setText("0:1:" + std::to_string(frame)); }, 20,
+         true, 4},
         {"back to words", once([](TextLabel& l) { l.setText("Hello"); }), 3, true, 5},
         {"colour", once([](TextLabel& l) { l.color = Color::bytes(0, 0, 255); }), 3, true, 5},
         {"size", once([](TextLabel& l) { l.setSize(0.6f); }), 3, true, 6},

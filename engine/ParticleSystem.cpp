@@ -142,13 +142,13 @@ void ParticleSystem::prepare(Renderer& renderer, const Camera& camera) {
     if (settings.art.empty()) return;
     SvgArt& art = renderer.art(settings.art);
     if (art.placeholder()) return;
-    const float pixels = pixelsPerWorldUnit(camera) * renderer.letterbox().scale;
+    const float scale = renderer.letterbox().scale;
+    const float pixels = pixelsPerWorldUnit(camera) * scale;
     const float smallest = settings.startSizeMin * std::min(1.0f, settings.endSizeFactor);
     const float largest = settings.startSizeMax * std::max(1.0f, settings.endSizeFactor);
     DrawOptions o;
     // A copy of a spinning particle is turned; the renderer decides by the angle how it draws one.
     if (settings.rotationSpeedMin != 0 || settings.rotationSpeedMax != 0) o.rotation = 45;
-    const float scale = renderer.letterbox().scale;
     for (int width = std::max(1, int(std::lround(smallest * pixels))); width <= int(std::lround(largest * pixels));
          ++width) {
         const Texture* picture = art.raster(renderer.sdlRenderer(), width, renderer.frame(), nullptr);

@@ -121,7 +121,7 @@ bool Renderer::beginFrame(bool captureWanted) {
 }
 
 void Renderer::drawUi() {
-    if (!drawing_ && preparing_ == Preparing::No) return;
+    if (!drawsOrPrepares()) return;
     for (auto& pass : passes_) pass.draw(*this);
 }
 
@@ -277,7 +277,7 @@ bool Renderer::fillDirectly(const SDL_FRect& area, const Color& color) {
 }
 
 void Renderer::drawTexture(const Texture& texture, const Rect& d, const DrawOptions& o) {
-    if (!(drawing_ || preparing_ != Preparing::No) || o.tint.a <= 0 || d.width <= 0 || d.height <= 0) return;
+    if (!drawsOrPrepares() || o.tint.a <= 0 || d.width <= 0 || d.height <= 0) return;
     const float w = float(texture.width()), h = float(texture.height());
     Copy c;
     c.source = {int(std::lround(o.source.x * w)), int(std::lround((1 - o.source.y - o.source.height) * h)),
@@ -292,7 +292,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& d, const DrawOpti
 }
 
 void Renderer::drawArt(SvgArt& art, const Rect& d, const DrawOptions& o) {
-    if (!(drawing_ || preparing_ != Preparing::No) || o.tint.a <= 0 || d.width <= 0 || d.height <= 0 || o.source.width <= 0 || o.source.height <= 0)
+    if (!drawsOrPrepares() || o.tint.a <= 0 || d.width <= 0 || d.height <= 0 || o.source.width <= 0 ||
+        o.source.height <= 0)
         return;
     // The whole picture's size in output pixels; the source part of it covers the destination.
     const float wholeWidth = d.width * letterbox_.scale / o.source.width;
@@ -355,7 +356,7 @@ void Renderer::fillRect(const Rect& d, const Color& color, float rotation, Vec2 
 }
 
 void Renderer::drawText(Text& text, Vec2 anchor, const Color& color, float rotation) {
-    if (drawing_ || preparing_ != Preparing::No) text.draw(*this, anchor, color, rotation);
+    if (drawsOrPrepares()) text.draw(*this, anchor, color, rotation);
 }
 
 PixelRows Renderer::pictureRows() {

@@ -136,6 +136,8 @@ private:
     bool blitScaled(const Texture& texture, const Copy& c);
     // Whether the copy is drawn straight onto the target when the frame draws directly.
     bool drawnDirectly(const Texture& texture, const Copy& c) const;
+    // Drawing calls do their work: in a drawn frame, or while preparing.
+    bool drawsOrPrepares() const { return drawing_ || preparing_ != Preparing::No; }
     // The letterbox of the renderer's output, whose size it gives; false when it has no picture (a minimised
     // window).
     bool fitLetterbox(SDL_Renderer* r, int& w, int& h);

@@ -74,8 +74,8 @@ void drawSweep(SDL_Surface& target, const Sweep& s, const SDL_Surface* picture, 
                 blendFill(target, run, s.colour, run);
                 continue;
             }
-            const auto* source = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture->pixels) +
-                                                                        (y - pixels.y) * picture->pitch);
+            const auto* row = static_cast<const std::uint8_t*>(picture->pixels) + (y - pixels.y) * picture->pitch;
+            const auto* source = reinterpret_cast<const std::uint32_t*>(row);
             blendPixels(source + (span.begin - pixels.x), out + span.begin, span.end - span.begin, s.colour);
         }
     }

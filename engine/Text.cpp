@@ -123,8 +123,8 @@ void Text::draw(Renderer& renderer, Vec2 anchor, const Color& color, float rotat
     const int pixels = std::clamp(int(std::lround(size_ * renderer.letterbox().scale)), 1, largestPixels);
     if (text_.empty()) {
         // A label filled in play mostly counts something: its digits are made ready.
-        if (renderer.preparing() != Renderer::Preparing::No)
-            if (SizedFont* font = renderer.fonts().at(face_, pixels)) renderer.fonts().digits(*font, renderer.sdlRenderer());
+        if (renderer.preparing() == Renderer::Preparing::No) return;
+        if (SizedFont* font = renderer.fonts().at(face_, pixels)) renderer.fonts().digits(*font, renderer.sdlRenderer());
         return;
     }
     // Hidden words are made ready only where their picture is small, measured without opening their size.

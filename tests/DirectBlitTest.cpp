@@ -137,7 +137,19 @@ TEST(DirectFill, BlendsOneColourOverTheRectangleInsideTheClip) {
 
 // A frame of everything the direct path draws, captured once blitted and once through the renderer's own
 // blend: every channel of every pixel within 3, or the game would look different.
-class DirectLook : public test::RenderScene {};
+class DirectLook : public test::RenderScene {
+protected:
+    // Every channel of every pixel within 3.
+    static void expectWithinThree(const Picture& direct, const Picture& blended) {
+        int worst = 0, worstX = 0, worstY = 0;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x)
+                if (direct.at(x, y).distance(blended.at(x, y)) > worst)
+                    worst = direct.at(x, y).distance(blended.at(x, y)), worstX = x, worstY = y;
+        EXPECT_LE(worst, 3) << "at " << worstX << ", " << worstY << ": " << direct.at(worstX, worstY)
+                            << " instead of " << blended.at(worstX, worstY);
+    }
+};
 
 TEST_F(DirectLook, ThePictureIsTheRenderersOwnWithinThreePerChannel) {
     runtime->renderer.background = Color::bytes(30, 34, 60);
@@ -162,13 +174,7 @@ TEST_F(DirectLook, ThePictureIsTheRenderersOwnWithinThreePerChannel) {
     runtime->renderer.setDirectBlits(false);
     const Picture blended = capture();
     ASSERT_TRUE(direct.ok() && blended.ok());
-    int worst = 0, worstX = 0, worstY = 0;
-    for (int y = 0; y < direct.height(); ++y)
-        for (int x = 0; x < direct.width(); ++x)
-            if (direct.at(x, y).distance(blended.at(x, y)) > worst)
-                worst = direct.at(x, y).distance(blended.at(x, y)), worstX = x, worstY = y;
-    EXPECT_LE(worst, 3) << "at " << worstX << ", " << worstY << ": " << direct.at(worstX, worstY) << " instead of "
-                        << blended.at(worstX, worstY);
+    expectWithinThree(direct, blended);
     // Not an empty picture: a white ball beside its number, and the opaque fill.
     EXPECT_GT(direct.at(screenOf({-2.3f - 0.25f, -3.7f})).brightest(), 120);
     EXPECT_EQ(direct.at(Vec2{700, 1550}), (test::Rgb{20, 160, 240}));
@@ -206,13 +212,7 @@ TEST_F(DirectLook, ScaledAndMirroredCopiesAreTheRenderersOwnWithinThreePerChanne
     runtime->renderer.setDirectBlits(false);
     const Picture blended = capture();
     ASSERT_TRUE(direct.ok() && blended.ok());
-    int worst = 0, worstX = 0, worstY = 0;
-    for (int y = 0; y < direct.height(); ++y)
-        for (int x = 0; x < direct.width(); ++x)
-            if (direct.at(x, y).distance(blended.at(x, y)) > worst)
-                worst = direct.at(x, y).distance(blended.at(x, y)), worstX = x, worstY = y;
-    EXPECT_LE(worst, 3) << "at " << worstX << ", " << worstY << ": " << direct.at(worstX, worstY) << " instead of "
-                        << blended.at(worstX, worstY);
+    expectWithinThree(direct, blended);
     for (const Case& c : cases) EXPECT_GT(direct.at(screenOf(c.at)).brightest(), 70) << "drawn at " << c.at.x;
 
     // Drawn straight onto the target, the copies ask the heap for nothing; the renderer's own went through a

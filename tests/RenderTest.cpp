@@ -55,7 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterboxCase{"minimised", 0, 960, {0, 0, 0, 0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class RenderSprite : public test::RenderScene {};
+class RenderSprite : public test::RenderScene {
+protected:
+    // The object hidden while this many frames are drawn, then shown again.
+    void unusedFor(GameObject& object, int drawnFrames) {
+        object.setActive(false);
+        runtime->renderer.setAlwaysDraw(true);
+        frames(drawnFrames);
+        runtime->renderer.setAlwaysDraw(false);
+        object.setActive(true);
+    }
+};
 
 TEST_F(RenderSprite, TintColoursTheArtWithAlphaOverTheBackground) {
     struct Case {
@@ -221,21 +231,14 @@ TEST_F(RenderSprite, ArtIsRasterisedOncePerDrawnSizeAndStaysSharp) {
 TEST_F(RenderSprite, PicturesAgeOnlyInDrawnFramesAndGoAfterTwoSecondsOfThemUnused) {
     SpriteRenderer& s = sprite("test/square.svg", {0, 0});
     SvgArt& art = runtime->renderer.art("test/square.svg");
-    auto unusedFor = [&](int drawnFrames) {
-        s.gameObject().setActive(false);
-        runtime->renderer.setAlwaysDraw(true);
-        frames(drawnFrames);
-        runtime->renderer.setAlwaysDraw(false);
-        s.gameObject().setActive(true);
-    };
     capture();
     frames(600);
     capture();
     EXPECT_EQ(art.rasterisations(), 1) << "headless, undrawn frames age nothing: a capture finds the last one's art";
-    unusedFor(60);
+    unusedFor(s.gameObject(), 60);
     capture();
     EXPECT_EQ(art.rasterisations(), 1) << "kept a second of drawn frames after it was drawn";
-    unusedFor(200);
+    unusedFor(s.gameObject(), 200);
     EXPECT_EQ(capture().at(screenOf({0, 0})), (Rgb{255, 255, 255}));
     EXPECT_EQ(art.rasterisations(), 2) << "let go after two seconds of drawn frames, made again";
 }
@@ -245,18 +248,11 @@ TEST_F(RenderSprite, SmallPicturesStayHalfAMinuteAndATintInUseKeepsItsPlainPictu
     SpriteRenderer& small = sprite("test/dot.svg", {-1, 0});
     small.setSize({0.5f, 0.5f});
     SvgArt& dot = runtime->renderer.art("test/dot.svg");
-    auto unusedFor = [&](int drawnFrames) {
-        small.gameObject().setActive(false);
-        runtime->renderer.setAlwaysDraw(true);
-        frames(drawnFrames);
-        runtime->renderer.setAlwaysDraw(false);
-        small.gameObject().setActive(true);
-    };
     capture();
-    unusedFor(300);
+    unusedFor(small.gameObject(), 300);
     capture();
     EXPECT_EQ(dot.rasterisations(), 1) << "kept five seconds after it was drawn";
-    unusedFor(1900);
+    unusedFor(small.gameObject(), 1900);
     capture();
     EXPECT_EQ(dot.rasterisations(), 2) << "let go after half a minute, made again";
 

@@ -1,11 +1,11 @@
 #include "app/Script.h"
 
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "app/Numbers.h"
+#include "engine/FileBytes.h"
 #include "engine/Gamepads.h"
 #include "engine/Keyboard.h"
 #include "engine/Screen.h"
@@ -48,7 +48,10 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
     std::istringstream in(text);
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
-        ++lineNumber;
+        if (++lineNumber > maxScriptLines) {
+            error = "the script is longer than " + std::to_string(maxScriptLines) + " lines";
+            return std::nullopt;
+        }
         auto w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
         auto fail = [&](const std::string& why) {
@@ -97,7 +100,8 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             if (!button && !axis)
                 return fail("'" + w[1] + "' is not a gamepad button or axis (a, b, x, y, start, dpleft, leftx, ...)");
             auto v = number(2);
-            if (!v || (button && *v != 0 && *v != 1) || (axis && (*v < -1 || *v > 1)))
+            // Written so that nan, for which every comparison is false, is refused too.
+            if (!v || (button && *v != 0 && *v != 1) || (axis && !(*v >= -1 && *v <= 1)))
                 return fail(std::string("a gamepad ") + (button ? "button is 0 or 1" : "axis is -1 to 1") + ", not '" +
                             w[2] + "'");
             c.kind = ScriptCommand::Kind::Gamepad;
@@ -141,14 +145,13 @@ std::optional<Script> loadScript(const std::filesystem::path& file, std::string&
         error = "cannot read the script " + file.string() + ": it is a directory";
         return std::nullopt;
     }
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the script " + file.string();
+    std::string why;
+    const std::optional<std::vector<char>> bytes = readFileBytes(file, maxScriptBytes, why);
+    if (!bytes) {
+        error = "cannot read the script " + file.string() + ": " + why;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str(), error);
+    return parseScript(std::string(bytes->begin(), bytes->end()), error);
 }
 
 }  // namespace nf

@@ -1,6 +1,7 @@
 // Automation scripts: one command per line, read whole before the game starts so that a bad line
 // stops the run before anything happens. Coordinates are pixels of the 1080 x 1920 picture, origin top-left.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,6 +30,10 @@ struct ScriptCommand {
 struct Script {
     std::vector<ScriptCommand> commands;
 };
+
+// Far beyond any script a person or a test writes: a larger one is refused, after reading no more than this.
+inline constexpr std::size_t maxScriptBytes = 1024 * 1024;
+inline constexpr int maxScriptLines = 100'000;
 
 // The parsed script, or nothing with "line N: what is wrong" in error.
 std::optional<Script> parseScript(const std::string& text, std::string& error);

@@ -1,7 +1,8 @@
 #include "app/ScriptPlayer.h"
 
+#include <unistd.h>
+
 #include <filesystem>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -80,13 +81,13 @@ bool ScriptPlayer::prepareFrame(std::string& error) {
     if (!runInstant(error) || next_ >= script_.commands.size()) return false;
     const ScriptCommand& c = script_.commands[next_];
     if (c.kind == ScriptCommand::Kind::Screenshot) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(std::filesystem::symlink_status(c.file, ec))) {
-            error = "line " + std::to_string(c.line) + ": cannot write " + c.file + ": it is a directory";
+        // Only a regular file or a link is ever removed or replaced: a device, a FIFO or a socket stays.
+        if (const std::string problem = wholeFileTargetProblem(c.file.c_str()); !problem.empty()) {
+            error = "line " + std::to_string(c.line) + ": cannot write " + c.file + ": " + problem;
             return false;
         }
         // An old file of that name must not pass for this frame's picture.
-        std::filesystem::remove(c.file, ec);
+        ::unlink(c.file.c_str());
         ScreenCapture::captureScreenshot(c.file);
     }
     if (c.kind == ScriptCommand::Kind::Press) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/WavFile.h"
@@ -82,7 +83,11 @@ AudioClip::Data Audio::load(std::string_view name) const {
     const auto path = Resources::assetPath("sounds/" + data.name + ".wav");
     // Silent, the game still times things by clip lengths: they come from the file either way.
     WavSound sound;
-    if (readWav(SDL_RWFromFile(path.c_str(), "rb"), open_, sound)) {
+    std::string why;
+    const std::optional<std::vector<char>> bytes = readFileBytes(path, maxWavBytes, why);
+    if (!bytes) {
+        Log::warn("sound '" + data.name + "' cannot be read from " + path.string() + ": " + why);
+    } else if (readWav(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), open_, sound)) {
         data.samples = std::move(sound.samples);
         data.length = sound.seconds;
     } else {

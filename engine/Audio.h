@@ -1,6 +1,7 @@
 // The mixer: opens the audio device once, loads the sound effects by name and keeps them, plays one-shots on
 // free channels and one music stream on a channel of its own. Without a device every call is a quiet no-op.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,7 +25,11 @@ public:
 
     bool hasDevice() const { return open_; }
 
-    // assets/sounds/<name>.wav, loaded on first use. A missing or broken file logs once and gives a silent clip.
+    // The effects are short, the longest under 150 KiB; 16 MiB is a minute and a half of CD-quality stereo.
+    static constexpr std::size_t maxWavBytes = 16 * 1024 * 1024;
+
+    // assets/sounds/<name>.wav, loaded on first use. A missing, broken or oversized file logs once and gives a
+    // silent clip.
     // Without a device the length still comes from the file.
     AudioClip clip(std::string_view name);
 

@@ -39,8 +39,12 @@ SizedFont* Fonts::at(FontFace face, int pixels) {
     if (!file.tried) {
         // Read once; every size opens the same bytes.
         file.tried = true;
-        file.bytes = readFileBytes(faceFiles[int(face)]).value_or(std::vector<char>{});
-        if (file.bytes.empty()) Log::warn(std::string("cannot read the font ") + faceFiles[int(face)] + "; no text in it");
+        // A face with every script of the world is some 20 MiB; the ones read here are under 1 MiB.
+        constexpr std::size_t maxFontBytes = 32 * 1024 * 1024;
+        std::string why = "it is empty";
+        file.bytes = readFileBytes(faceFiles[int(face)], maxFontBytes, why).value_or(std::vector<char>{});
+        if (file.bytes.empty())
+            Log::warn(std::string("cannot read the font ") + faceFiles[int(face)] + " (" + why + "); no text in it");
     }
     if (file.bytes.empty()) return nullptr;
     TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size())), 1, pixels);

@@ -1,10 +1,12 @@
 #include "engine/Resources.h"
 
-#include <fstream>
+#include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "engine/FileBytes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -54,12 +56,18 @@ std::filesystem::path Resources::assetPath(const std::string& relative) { return
 
 std::optional<nlohmann::json> Resources::loadJson(const std::string& name) const {
     auto path = assetPath(name + ".json");
-    std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         Log::warn("resource '" + name + "' not found at " + path.string());
         return std::nullopt;
     }
-    auto data = nlohmann::json::parse(in, nullptr, false);
+    std::string why;
+    const std::optional<std::vector<char>> bytes = readFileBytes(path, maxJsonBytes, why);
+    if (!bytes) {
+        Log::warn("resource '" + name + "' cannot be read from " + path.string() + ": " + why);
+        return std::nullopt;
+    }
+    auto data = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (data.is_discarded()) {
         Log::warn("resource '" + name + "' is not valid JSON: " + path.string());
         return std::nullopt;

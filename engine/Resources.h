@@ -1,5 +1,6 @@
 // Data assets found by name under assets/ (JSON), and templates registered by path ("Prefabs/Item").
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -23,7 +24,10 @@ public:
     static std::filesystem::path assetsFolder();
     static std::filesystem::path assetPath(const std::string& relative);
 
-    // Loads assets/<name>.json; a missing or malformed file logs one line naming it and gives nothing.
+    // The game's data files are a few kilobytes; one far beyond that is refused rather than read whole.
+    static constexpr std::size_t maxJsonBytes = 1024 * 1024;
+
+    // Loads assets/<name>.json; a missing, malformed or oversized file logs one line naming it and gives nothing.
     std::optional<nlohmann::json> loadJson(const std::string& name) const;
 
     void registerTemplate(const std::string& path, GameObject& templateObject);

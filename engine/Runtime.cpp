@@ -33,7 +33,7 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
 
 Runtime::~Runtime() {
     world.quit();
-    store.save();
+    store.saveAtExit();
     if (g_current == this) g_current = nullptr;
 }
 

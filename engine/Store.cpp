@@ -55,6 +55,7 @@ void Store::openFile() {
         replaceDamagedFile(outcome.why);
         return;
     }
+    lastTrouble_ = outcome.why;
     std::string unread;
     mayRetry_ = StoreFile::readWithoutWriting(folder_, entries_, unread);
     nextRetry_ = std::chrono::steady_clock::now() + retryInterval;
@@ -72,6 +73,7 @@ void Store::replaceDamagedFile(const std::string& why) {
     std::string moveFailure;
     const std::filesystem::path aside = StoreFile::moveAside(folder_, moveFailure);
     if (aside.empty()) {
+        lastTrouble_ = "it is damaged and " + moveFailure;
         Log::error("store: " + file + " is damaged (" + why + ") and " + moveFailure +
                    "; progress will not be kept this session");
         return;
@@ -80,6 +82,7 @@ void Store::replaceDamagedFile(const std::string& why) {
     StoreFile::Outcome outcome;
     file_ = StoreFile::open(folder_, leftOver, outcome, std::max(openWait, lockWait_));
     if (!file_) {
+        lastTrouble_ = "a fresh file cannot be created: " + outcome.why;
         Log::error("store: " + file + " was damaged (" + why + "), moved it to " + aside.string() +
                    ", but cannot create a fresh one (" + outcome.why + "); progress will not be kept this session");
         return;
@@ -88,8 +91,10 @@ void Store::replaceDamagedFile(const std::string& why) {
     clearUnsaved();
     for (const auto& entry : entries_) markUnsaved(entry.first);
     unsavedDeleteAll_ = false;
-    const bool kept = file_->commit(entries_, unsaved_, false).trouble == StoreFile::Trouble::None;
+    const StoreFile::Outcome committed = file_->commit(entries_, unsaved_, false);
+    const bool kept = committed.trouble == StoreFile::Trouble::None;
     if (kept) clearUnsaved();
+    else lastTrouble_ = committed.why;
     Log::warn("store: " + file + " was damaged (" + why + "); moved it to " + aside.string() + " and " +
               (kept ? "kept the " + std::to_string(entries_.size()) + " value(s) that could still be read"
                     : "could not write the values still read from it; they are kept in memory"));
@@ -204,7 +209,10 @@ bool Store::reopen(bool now) {
     StoreEntries onFile;
     StoreFile::Outcome outcome;
     file_ = StoreFile::open(folder_, onFile, outcome, lockWait_);
-    if (!file_) return false;
+    if (!file_) {
+        lastTrouble_ = outcome.why;
+        return false;
+    }
     Log::info("store: " + fileIn(folder_).string() + " can be written again; writing this session's changes");
     return true;
 }
@@ -234,6 +242,7 @@ bool Store::writeUnsaved(bool retryNow) {
         return written();
     }
     if (!outcome) {
+        lastTrouble_ = outcome.why;
         if (!reportedBehind_)
             Log::error("store: could not write " + std::to_string(unsaved_.size()) + " key(s) to " +
                        fileIn(folder_).string() + " (" + outcome.why +
@@ -256,6 +265,16 @@ bool Store::save() {
         return false;
     }
     return true;
+}
+
+bool Store::saveAtExit() {
+    if (save()) return true;
+    if (unsaved_.empty() && !unsavedDeleteAll_) return false;
+    std::string what = std::to_string(unsaved_.size()) + " changed key(s)";
+    if (unsavedDeleteAll_) what += " and the clearing of every key";
+    Log::error("store: " + what + " of this session could not be saved to " + fileIn(folder_).string() + " (" +
+               lastTrouble_ + "); they are lost");
+    return false;
 }
 
 }  // namespace nf

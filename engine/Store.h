@@ -61,6 +61,9 @@ public:
     // Makes everything written so far durable against power loss. False when that could not be done
     // (memory-only store, or the disk refused); the values stay in memory either way.
     bool save();
+    // The last save of a session: save(), which tries the file once more. When changes are still not in the
+    // file after it, they are lost with the session, and one log line says how many keys and why.
+    bool saveAtExit();
     // True when the file holds every change made so far; false while a write waits to be retried or when
     // the store runs in memory only.
     bool written() const { return file_ && unsaved_.empty() && !unsavedDeleteAll_; }
@@ -93,6 +96,7 @@ private:
     std::vector<Entries::node_type> spareEntries_;
     bool unsavedDeleteAll_ = false;
     bool reportedBehind_ = false;  // one log line per stretch of refused writes
+    std::string lastTrouble_;       // why the file last refused to open or to take a write
     // Whether memory started from the file's values; only then may this session's changes go to the file
     // later, since values worked out from defaults would overwrite the player's progress.
     bool mayRetry_ = false;

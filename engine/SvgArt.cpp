@@ -38,9 +38,12 @@ std::uint32_t packed(const Color& c) {
 
 SvgArt::SvgArt(const std::string& path) : path_(path) {
     const auto file = Resources::assetPath(path);
-    std::optional<std::vector<char>> read = readFileBytes(file);
+    // The game's pictures are a few kilobytes each.
+    constexpr std::size_t maxSvgBytes = 1024 * 1024;
+    std::string why;
+    std::optional<std::vector<char>> read = readFileBytes(file, maxSvgBytes, why);
     if (!read) {
-        Log::warn("sprite art '" + path + "' not found at " + file.string() + "; drawing a placeholder");
+        Log::warn("sprite art '" + path + "' cannot be read from " + file.string() + " (" + why + "); drawing a placeholder");
         return;
     }
     std::vector<char> bytes = std::move(*read);

@@ -44,12 +44,16 @@ bool WholeFileStream::write(const void* bytes, std::size_t size) {
     return error_ == 0;
 }
 
-std::string writeWholeFile(const char* file, WholeFileContent content, void* context) {
+std::string wholeFileTargetProblem(const char* file) {
     struct stat existing {};
-    if (::lstat(file, &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) return "it is a directory";
-        if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) return "it is not a regular file";
-    }
+    if (::lstat(file, &existing) != 0) return {};
+    if (S_ISDIR(existing.st_mode)) return "it is a directory";
+    if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) return "it is not a regular file";
+    return {};
+}
+
+std::string writeWholeFile(const char* file, WholeFileContent content, void* context) {
+    if (std::string problem = wholeFileTargetProblem(file); !problem.empty()) return problem;
     char temporary[PATH_MAX];
     if (*file == '\0' || file[std::strlen(file) - 1] == '/') return "it names no file";
     if (!temporaryName(file, temporary)) return "its name is too long";

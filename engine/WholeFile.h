@@ -5,8 +5,8 @@
 //   - the bytes go to a temporary file beside the target, with an unpredictable name, created exclusively
 //     (so no other process can have it ready, or point it somewhere else), synced, then renamed over the
 //     target: a reader sees the old file or the new one, never a part;
-//   - a symbolic link at the target is replaced itself, never followed; a directory or a device at the
-//     target is refused and left alone;
+//   - a symbolic link at the target is replaced itself, never followed; anything else that is not a regular
+//     file (a directory, a device, a FIFO, a socket) is refused and left alone;
 //   - a failure at any step (a full disk included) is reported, and leaves no temporary file behind;
 //   - the names it makes are built in fixed buffers, so a write that succeeds asks the heap for nothing but
 //     what its writer does; a target whose name does not fit (over PATH_MAX with the temporary's suffix) is
@@ -35,6 +35,10 @@ private:
 
 // Writes the whole content into the stream; nullptr when it did, else why it could not (a lasting text).
 using WholeFileContent = const char* (*)(WholeFileStream& out, void* context);
+
+// Why what is at the target may not be replaced (a directory, a device, a FIFO, a socket), or an empty string
+// when nothing is there or it is a regular file or a link.
+std::string wholeFileTargetProblem(const char* file);
 
 // An empty string when the file now holds exactly what content wrote, else why it does not.
 std::string writeWholeFile(const char* file, WholeFileContent content, void* context);

@@ -27,9 +27,9 @@ bool CharacterInfo::Unlock() {
     if (IsUnlocked()) return true;
     CoinManager* coins = CoinManager::Instance.get();
     if (!coins || coins->Coins() < characterPrice) return false;
-    nf::Store& store = nf::Runtime::current().store;
-    store.setInt(UnlockKeyOf(characterName), unlocked);
-    store.save();
-    coins->RemoveCoins(characterPrice);
+    // The flag and the lowered balance in one transaction, the flag first; then made durable at once.
+    const std::string key = UnlockKeyOf(characterName);
+    coins->RemoveCoins(characterPrice, {key, unlocked});
+    nf::Runtime::current().store.save();
     return true;
 }

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "core/SingleInstance.h"
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/UiButton.h"
@@ -62,12 +64,16 @@ int chargeOf(std::int64_t price) {
     return int(std::clamp<std::int64_t>(price, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// Below the top level: the level goes up before the coins go down, then the next level costs twice as much.
-void buy(int level, int top, void (*increase)(int), std::int64_t& price) {
+// Below the top level: the new level and the lowered balance are written together, the level first, then
+// the next level costs twice as much.
+void buy(int level, int top, std::string_view levelKey, std::int64_t& price) {
     if (level >= top) return;
     playSound(&SoundManager::unlock);
-    increase(1);
-    if (CoinManager* coins = CoinManager::Instance.get()) coins->RemoveCoins(chargeOf(price));
+    const std::pair<std::string_view, nf::Store::Value> raised{levelKey, DataController::LevelAfter(level, 1)};
+    if (CoinManager* coins = CoinManager::Instance.get())
+        coins->RemoveCoins(chargeOf(price), raised);
+    else
+        nf::Runtime::current().store.setMany({&raised, 1});
     price = UpgradePrice::Doubled(price, 1);
 }
 
@@ -115,11 +121,11 @@ void UpgradeController::ShowGains(int ssLevel, int bpLevel) {
 }
 
 void UpgradeController::Upgrade_SS() {
-    buy(DataController::Get_SS_Level(), DataController::Max_SS_Level, DataController::Increase_SS_Level, SSUpgradePrice);
+    buy(DataController::Get_SS_Level(), DataController::Max_SS_Level, DataController::SS_Level_PPK, SSUpgradePrice);
 }
 
 void UpgradeController::Upgrade_BP() {
-    buy(DataController::Get_BP_Level(), DataController::Max_BP_Level, DataController::Increase_BP_Level, BPUpgradePrice);
+    buy(DataController::Get_BP_Level(), DataController::Max_BP_Level, DataController::BP_Level_PPK, BPUpgradePrice);
 }
 
 void UpgradeController::BackBtn() {

@@ -31,11 +31,18 @@ void CoinManager::AddCoins(int amount, const std::pair<std::string_view, nf::Sto
 
 void CoinManager::RemoveCoins(int amount) { SetBalance(saturatingAdd(currentCoins, -std::int64_t(amount))); }
 
-void CoinManager::SetBalance(std::int32_t balance, const std::pair<std::string_view, nf::Store::Value>* alongside) {
+void CoinManager::RemoveCoins(int amount, const std::pair<std::string_view, nf::Store::Value>& bought) {
+    SetBalance(saturatingAdd(currentCoins, -std::int64_t(amount)), &bought, Order::BalanceLast);
+}
+
+void CoinManager::SetBalance(std::int32_t balance, const std::pair<std::string_view, nf::Store::Value>* alongside,
+                             Order order) {
     currentCoins = balance;
     nf::Store& store = nf::Runtime::current().store;
     if (alongside) {
-        const std::pair<std::string_view, nf::Store::Value> changes[] = {{PPK_COINS, currentCoins}, *alongside};
+        const std::pair<std::string_view, nf::Store::Value> coins{PPK_COINS, currentCoins};
+        const std::pair<std::string_view, nf::Store::Value> changes[] = {
+            order == Order::BalanceFirst ? coins : *alongside, order == Order::BalanceFirst ? *alongside : coins};
         store.setMany(changes);
     } else {
         store.setInt(PPK_COINS, currentCoins);

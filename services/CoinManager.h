@@ -33,12 +33,17 @@ public:
     // Also writes another key in the same transaction as the balance, for a fact that must change with it.
     void AddCoins(int amount, const std::pair<std::string_view, nf::Store::Value>& alongside);
     void RemoveCoins(int amount);
+    // Pays for a purchase: the purchase's own change first, then the lowered balance, in one transaction, so
+    // that a kill can neither give the purchase away nor take the coins for nothing.
+    void RemoveCoins(int amount, const std::pair<std::string_view, nf::Store::Value>& bought);
 
     void awake() override;
     void start() override;
 
 private:
-    void SetBalance(std::int32_t balance, const std::pair<std::string_view, nf::Store::Value>* alongside = nullptr);
+    enum class Order { BalanceFirst, BalanceLast };
+    void SetBalance(std::int32_t balance, const std::pair<std::string_view, nf::Store::Value>* alongside = nullptr,
+                    Order order = Order::BalanceFirst);
 
     std::int32_t currentCoins = 0;
 };

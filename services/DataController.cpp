@@ -1,7 +1,6 @@
 #include "services/DataController.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 
 #include "engine/Runtime.h"
@@ -16,13 +15,6 @@ nf::Store& store() { return nf::Runtime::current().store; }
 float stepped(float value, float step, int times) {
     for (int i = 0; i < times; ++i) value += step;
     return value;
-}
-
-void increase(std::string_view key, int current, int amount) {
-    std::int32_t level;
-    if (__builtin_add_overflow(current, amount, &level))
-        level = amount > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
-    store().setInt(key, level);
 }
 
 }  // namespace
@@ -48,6 +40,13 @@ float DataController::BulletSpeedAt(int level) {
     return stepped(originalBulletSpeed, step, std::min(level, Max_BP_Level));
 }
 
-void DataController::Increase_SS_Level(int amount) { increase(SS_Level_PPK, Get_SS_Level(), amount); }
+std::int32_t DataController::LevelAfter(int level, int amount) {
+    std::int32_t after;
+    if (__builtin_add_overflow(level, amount, &after))
+        after = amount > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+    return after;
+}
 
-void DataController::Increase_BP_Level(int amount) { increase(BP_Level_PPK, Get_BP_Level(), amount); }
+void DataController::Increase_SS_Level(int amount) { store().setInt(SS_Level_PPK, LevelAfter(Get_SS_Level(), amount)); }
+
+void DataController::Increase_BP_Level(int amount) { store().setInt(BP_Level_PPK, LevelAfter(Get_BP_Level(), amount)); }

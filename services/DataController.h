@@ -1,5 +1,6 @@
 // The cannon's two upgrade levels, shooting speed and bullet power, kept in the store, and what they give.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 class DataController {
@@ -32,4 +33,7 @@ public:
     // Not capped at the maximum: the upgrade screen decides what may be bought.
     static void Increase_SS_Level(int amount);
     static void Increase_BP_Level(int amount);
+    // level + amount, stopping at the ends of the 32-bit range: what an increase stores, for a buyer that
+    // writes it together with the balance.
+    static std::int32_t LevelAfter(int level, int amount);
 };

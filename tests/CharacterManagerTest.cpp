@@ -15,9 +15,11 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/StoreFile.h"
 #include "screens/CharacterInfo.h"
 #include "screens/CharacterManager.h"
 #include "services/CoinManager.h"
+#include "tests/CommitLimit.h"
 #include "tests/TestRuntime.h"
 
 namespace nf {
@@ -248,6 +250,33 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockCase{"balance_above_the_price", false, false, 100, 250, true, 150},
                       UnlockCase{"balance_one_short", false, false, 100, 99, false, 99}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Made before the runtime, so that the store's connection takes the limit.
+class CharacterUnlockCommitTest : public CharacterManagerTest {
+protected:
+    test::CommitLimit limit;
+};
+
+// The file refuses every commit after the unlock's first, as a kill right after it would leave the file: the
+// flag and the balance got there together.
+TEST_F(CharacterUnlockCommitTest, AnUnlockReachesTheFileInOneCommit) {
+    CoinManager& wallet = coins(250);
+    GameObject& t = world().createTemplate("Robot");
+    auto& info = t.addComponent<CharacterInfo>();
+    info.characterName = "Robot";
+    info.characterPrice = 100;
+    CharacterInfo& copy = *world().instantiate(t).getComponent<CharacterInfo>();
+    limit.allow(1);
+    ASSERT_TRUE(copy.Unlock());
+    limit.lift();
+    StoreEntries onFile;
+    std::string why;
+    ASSERT_TRUE(StoreFile::readWithoutWriting(runtime->options().saveFolder, onFile, why)) << why;
+    EXPECT_EQ(onFile["ROBOT"], StoreValue(1));
+    EXPECT_EQ(onFile[std::string(CoinManager::PPK_COINS)], StoreValue(150));
+    EXPECT_EQ(wallet.Coins(), 150);
+    EXPECT_TRUE(store().written());
+}
 
 }  // namespace
 }  // namespace nf

@@ -3,13 +3,18 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -116,11 +121,26 @@ TEST(Script, ParsesTheCommandsAndNamesTheLineOfAMistake) {
                            Bad{"drag 0 0 5 1e39 3\n", "line 1: '1e39' is not a number"},
                            Bad{"frames 1\n\ndump\n", "line 3: expected 'dump FILE'"},
                            Bad{"until Paused 10\n", "line 1: 'Paused' is not a game state"},
-                           Bad{"until Revive soon\n", "line 1: until needs a whole number"}}) {
+                           Bad{"until Revive soon\n", "line 1: until needs a whole number"},
+                           Bad{"gamepad leftx nan\n", "line 1: a gamepad axis is -1 to 1, not 'nan'"},
+                           Bad{"gamepad righty -nan\n", "line 1: a gamepad axis is -1 to 1, not '-nan'"},
+                           Bad{"gamepad lefttrigger inf\n", "line 1: a gamepad axis is -1 to 1, not 'inf'"},
+                           Bad{"gamepad rightx -infinity\n", "line 1: a gamepad axis is -1 to 1, not '-infinity'"},
+                           Bad{"gamepad a nan\n", "line 1: a gamepad button is 0 or 1, not 'nan'"}}) {
         error.clear();
         EXPECT_FALSE(parseScript(bad.text, error));
         EXPECT_NE(error.find(bad.message), std::string::npos) << error;
     }
+}
+
+TEST(Script, AScriptOfMoreThanAHundredThousandLinesIsRefused) {
+    std::string error;
+    const std::string lines(maxScriptLines - 1, '\n');
+    auto atTheBound = parseScript(lines + "frames 1\n", error);
+    ASSERT_TRUE(atTheBound) << error;
+    EXPECT_EQ(atTheBound->commands.size(), 1u);
+    EXPECT_FALSE(parseScript(lines + "\nframes 1\n", error));
+    EXPECT_EQ(error, "the script is longer than 100000 lines");
 }
 
 class Program : public ::testing::Test {
@@ -254,11 +274,15 @@ TEST_F(Program, BadInputExitsWithStatusTwo) {
         const char* message;
     };
     auto bad = writeFile(dir / "bad.txt", "frames 2\nfly away\n");
+    // Only a comment, but one byte more than a script may hold.
+    auto oversized = writeFile(dir / "oversized.txt", "#" + std::string(maxScriptBytes, ' '));
     auto unwritable = writeFile(dir / "unwritable.txt", "frames 1\ndump " + (dir / "no" / "such" / "x.json").string() + "\n");
     for (const Case& c : {Case{"--wings", "usage: numberfall"}, Case{"--headless --script " + bad.string(), "line 2:"},
                           Case{"--headless --script " + (dir / "missing.txt").string(), "cannot read the script"},
                           Case{"--headless --script " + unwritable.string(), "line 2: cannot write"},
                           Case{"--headless --script " + dir.string(), "it is a directory"},
+                          Case{"--headless --script /dev/zero", "cannot read the script /dev/zero: it is larger than 1 MiB"},
+                          Case{"--headless --script " + oversized.string(), "it is larger than 1 MiB"},
                           Case{"--headless --frames 1 --save-dir ''", "--save-dir needs a directory"},
                           Case{"--headless --script ''", "--script needs a file"},
                           Case{"prefs " + saveDir() + " set-int K 99999999999", ""}}) {
@@ -277,8 +301,36 @@ TEST_F(Program, FilesAScriptWritesAppearWholeAndNeverReplaceWhatIsNotAFile) {
         int status;
         const char* message;
         std::function<void(const fs::path& at)> check;
+        bool needsRoot = false;  // mknod makes devices only for root
+    };
+    const auto fifoAt = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0) << std::strerror(errno);
+    };
+    const auto stillA = [](fs::file_type type, const char* name) {
+        return [type, name](const fs::path& at) { EXPECT_EQ(fs::symlink_status(at / name).type(), type); };
     };
     const Case cases[] = {
+        {"screenshot onto a FIFO",
+         [fifoAt](const fs::path& at) {
+             fifoAt(at / "shot.png");
+             return "screenshot " + (at / "shot.png").string();
+         },
+         2, "it is not a regular file", stillA(fs::file_type::fifo, "shot.png")},
+        {"dump onto a FIFO",
+         [fifoAt](const fs::path& at) {
+             fifoAt(at / "state.json");
+             return "dump " + (at / "state.json").string();
+         },
+         2, "it is not a regular file", stillA(fs::file_type::fifo, "state.json")},
+        {"screenshot onto a character device",
+         [](const fs::path& at) {
+             fs::create_directories(at);
+             // The same device as /dev/null, made where nothing else can depend on it.
+             EXPECT_EQ(::mknod((at / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+             return "screenshot " + (at / "null").string();
+         },
+         2, "it is not a regular file", stillA(fs::file_type::character, "null"), true},
         {"dump onto a directory",
          [](const fs::path& at) {
              fs::create_directories(at / "state.json" / "inside");
@@ -310,6 +362,10 @@ TEST_F(Program, FilesAScriptWritesAppearWholeAndNeverReplaceWhatIsNotAFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED ] " << c.label << ": only root can make a device\n";
+            continue;
+        }
         const fs::path at = dir / "out";
         fs::remove_all(at);
         auto script = writeFile(dir / "s.txt", "frames 2\n" + c.prepare(at) + "\n");

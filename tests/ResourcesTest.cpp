@@ -22,6 +22,7 @@ protected:
     void TearDown() override {
         std::filesystem::remove(folder / (good + ".json"));
         std::filesystem::remove(folder / (broken + ".json"));
+        std::filesystem::remove(folder / (huge + ".json"));
         RuntimeTest::TearDown();
     }
     std::filesystem::path folder;
@@ -30,6 +31,7 @@ protected:
     // each other's files.
     const std::string good = "resources-good-" + std::to_string(::getpid());
     const std::string broken = "resources-broken-" + std::to_string(::getpid());
+    const std::string huge = "resources-huge-" + std::to_string(::getpid());
 };
 
 TEST_F(ResourcesTest, JsonAssetsLoadByNameAndBadOnesGiveNothingWithOneLine) {
@@ -42,7 +44,10 @@ TEST_F(ResourcesTest, JsonAssetsLoadByNameAndBadOnesGiveNothingWithOneLine) {
         std::string name;
         const char* logged;
     };
-    for (const Case& c : {Case{"test/" + broken, "not valid JSON"}, Case{"test/resources-missing", "not found"}}) {
+    // Valid JSON, but one byte over what a data file may hold.
+    std::ofstream(folder / (huge + ".json")) << "[" + std::string(Resources::maxJsonBytes - 1, ' ') + "]";
+    for (const Case& c : {Case{"test/" + broken, "not valid JSON"}, Case{"test/resources-missing", "not found"},
+                          Case{"test/" + huge, "it is larger than 1 MiB"}}) {
         Log::Capture log;
         EXPECT_FALSE(runtime->resources.loadJson(c.name));
         ASSERT_EQ(log.lines.size(), 1u);

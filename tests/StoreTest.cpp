@@ -478,6 +478,75 @@ TEST_F(StoreTest, AFileTheEnvironmentRefusesIsLeftAsItIsAndTheSessionPlaysFromMe
     }
 }
 
+TEST_F(StoreTest, AtExitTheFileIsTriedOnceMoreAndWhatItStillLacksIsNamedInOneLine) {
+    struct Case {
+        const char* label;
+        bool needsMount;
+        bool freedBeforeExit;  // the trouble ends before the session does
+        const char* logged;    // the exit's line, or empty when none is written
+    };
+    const Case cases[] = {
+        {"locked the whole session", false, false,
+         "store: 2 changed key(s) of this session could not be saved to "},
+        {"locked until just before the exit", false, true, ""},
+        {"a read-only filesystem the whole session", true, false,
+         "store: 2 changed key(s) of this session could not be saved to "},
+        {"nothing changed in a locked session", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder outer;
+        SmallFilesystem disk(outer.path() / "disk");
+        if (c.needsMount && !disk.mounted()) {
+            std::cout << "[ SKIPPED ] " << c.label << ": " << disk.why() << "\n";
+            continue;
+        }
+        const fs::path folder = outer.path() / "disk" / "save";
+        fs::create_directories(folder);
+        Store(folder).setInt("coins", 1);
+        std::unique_ptr<RawDb> locker;
+        if (c.needsMount) {
+            ASSERT_TRUE(disk.setReadOnly(true));
+        } else {
+            locker = std::make_unique<RawDb>(folder / "prefs.db");
+            locker->run("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM entries;");
+        }
+        nf::Log::Capture log;
+        {
+            Store store(folder);
+            if (std::string_view(c.label).find("nothing changed") == std::string_view::npos) {
+                store.setInt("coins", 2);
+                store.setString("name", "Ada");
+            }
+            if (c.freedBeforeExit) {
+                locker->run("COMMIT");
+                locker.reset();
+            }
+            const std::size_t before = log.lines.size();
+            EXPECT_EQ(store.saveAtExit(), c.freedBeforeExit);
+            const std::vector<std::string> atExit(log.lines.begin() + std::ptrdiff_t(before), log.lines.end());
+            if (*c.logged) {
+                ASSERT_EQ(atExit.size(), 1u);
+                EXPECT_EQ(atExit[0].find(c.logged), 0u) << atExit[0];
+                EXPECT_NE(atExit[0].find((folder / "prefs.db").string()), std::string::npos) << atExit[0];
+                EXPECT_NE(atExit[0].find(c.needsMount ? "cannot be opened for writing" : "database is locked"),
+                          std::string::npos)
+                    << atExit[0];
+            } else {
+                EXPECT_EQ(log.count("could not be saved"), 0) << "nothing was lost";
+            }
+        }
+        if (locker) {
+            locker->run("COMMIT");
+            locker.reset();
+        }
+        if (c.needsMount) {
+            ASSERT_TRUE(disk.setReadOnly(false));
+        }
+        EXPECT_EQ(Store(folder).getInt("coins"), c.freedBeforeExit ? 2 : 1);
+    }
+}
+
 TEST_F(StoreTest, WithoutAUsableFolderTheStoreWorksInMemoryOnly) {
     const fs::path notAFolder = dir.path() / "plain file";
     writeFile(notAFolder, "I am not a folder");

@@ -11,6 +11,7 @@
 
 #include "content/Scenes.h"
 #include "engine/GameObject.h"
+#include "engine/StoreFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
@@ -21,6 +22,7 @@
 #include "services/CoinManager.h"
 #include "services/DataController.h"
 #include "services/SoundManager.h"
+#include "tests/CommitLimit.h"
 #include "tests/PlayScript.h"
 #include "tests/TestRuntime.h"
 
@@ -146,6 +148,37 @@ TEST_F(UpgradeScreenTest, BuyingALevelChargesItsPriceDoublesItAndTheNextVisitSho
     UpgradeController& again = enter(2, 2, 50);
     EXPECT_EQ(again.SSUpgradePrice, 10);
     EXPECT_EQ(again.BPUpgradePrice, 10);
+}
+
+// Made before the runtime, so that the store's connection takes the limit.
+class UpgradeCommitTest : public UpgradeScreenTest {
+protected:
+    test::CommitLimit limit;
+};
+
+// The file refuses every commit after the purchase's first, as a kill right after it would leave the file:
+// the level and the balance got there together.
+TEST_F(UpgradeCommitTest, APurchaseReachesTheFileInOneCommit) {
+    struct Case {
+        const char* button;
+        std::string_view levelKey;
+        int coinsAfter;
+    };
+    enter(absent, absent, 20);
+    for (const Case& c : {Case{"SS_UpgradeBtn", DataController::SS_Level_PPK, 15},
+                          Case{"BP_UpgradeBtn", DataController::BP_Level_PPK, 10}}) {
+        SCOPED_TRACE(c.button);
+        limit.allow(1);
+        press(c.button);
+        limit.lift();
+        StoreEntries onFile;
+        std::string why;
+        ASSERT_TRUE(StoreFile::readWithoutWriting(runtime->options().saveFolder, onFile, why)) << why;
+        EXPECT_EQ(onFile[std::string(c.levelKey)], StoreValue(2));
+        EXPECT_EQ(onFile[std::string(CoinManager::PPK_COINS)], StoreValue(c.coinsAfter));
+        EXPECT_EQ(coins(), c.coinsAfter);
+        EXPECT_TRUE(runtime->store.written());
+    }
 }
 
 TEST_F(UpgradeScreenTest, AtTheTopLevelAUsableButtonBuysNothing) {

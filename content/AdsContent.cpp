@@ -70,9 +70,9 @@ nf::ad::VideoCard videoCard(nf::World& world, nf::GameObject& root) {
     v.tips = videoCardTips();
 
     nf::GameObject& counting = element(world, "adVideoCard counting", &card, centre, {0, -370}, {900, 120});
-    v.secondsLeft = &text(element(world, "adVideoCard secondsLeft", &counting, centre, {-300, 0}, {200, 120}), "0",
+    v.secondsLeft = &text(element(world, "adVideoCard secondsLeft", &counting, centre, {-150, 0}, {200, 120}), "0",
                           96, gold);
-    text(element(world, "adVideoCard secondsLeft caption", &counting, centre, {120, 0}, {640, 120}),
+    text(element(world, "adVideoCard secondsLeft caption", &counting, centre, {80, 0}, {400, 120}),
          "seconds left", 44, quiet);
     v.counting = counting.handle();
     nf::GameObject& watched = element(world, "adVideoCard watched", &card, centre, {0, -370}, {900, 120});

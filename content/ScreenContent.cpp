@@ -159,7 +159,7 @@ void reviveOffer(World& world, UIManager& ui, const Bind& bind) {
     nf::UiButton& revive =
         wordButton(world, "reviveBtn", &panel, bottom, {0, 250}, {600, 170}, go, "REVIVE", bind(&UIManager::ReviveBtn));
     GameObject& mark = element(world, "reviveBtn icon", &revive.gameObject(), {0, 0.5f}, {84, 8}, {104, 104});
-    backdrop(mark, "sprites/ui_video.svg", ink);
+    backdrop(mark, "sprites/ui_video.svg", Color::white);
     wordButton(world, "skipBtn", &panel, bottom, {0, 95}, {300, 100}, calm, "Skip", bind(&UIManager::SkipBtn));
 }
 

@@ -12,7 +12,7 @@ using screen::show;
 
 bool PauseController::Paused() const { return pausedHere_ && nf::Time::heldBy(nf::TimeHold::Pause); }
 
-// While an ad is on screen there is nothing to pause: it takes every press, and the game goes on as it decides.
+// While an ad is on screen there is nothing to pause: it takes every press and holds game time itself.
 bool PauseController::CanPause() const {
     const GameManager* game = GameManager::Instance.get();
     return game && game->GetGameState() == GameState::Playing && !Paused() && !nf::Canvas::current().modalShown();

@@ -26,7 +26,6 @@ void AdManager::ShowAdmobRewardBasedVideoAd(float delay) { startRoutine(WaitReal
 void AdManager::ShowAdmobInterstitialAd(float delay) { startRoutine(WaitRealSeconds(delay)); }
 
 void AdManager::ShowRewardedVideoAd(RewardedVideoClient& client) {
-    if (rewardedVideoAdType != AdType::Admob) return;
     // One request at a time: an older one still open ends here, unearned, so that it cannot wait forever.
     if (request_) {
         isAdmobRewardedVideoFinished = false;
@@ -39,6 +38,11 @@ void AdManager::ShowRewardedVideoAd(RewardedVideoClient& client) {
     r.forRevive = client.IsReviving();
     request_ = r;
     isAdmobRewardedVideoFinished = false;
+    // Only Admob videos are watched in this game; for any other network the rule grants the request as it is.
+    if (rewardedVideoAdType != AdType::Admob) {
+        EndRequest(r.id, "no video to watch from that network");
+        return;
+    }
     request_->watchdog = startRoutine(Watchdog(r.id));
     startRoutine(RequestVideo(r.id, showRewardedVideoAdDelay));
 }
@@ -52,9 +56,12 @@ nf::Routine AdManager::RequestVideo(std::uint64_t id, float delay) {
         co_return;
     }
     nf::Ref<AdManager> self = this;
-    ads->LoadRewardAd([self, id](RewardedVideoOutcome outcome, const std::string& detail) {
-        if (AdManager* m = self.get()) m->Heard(id, outcome, detail);
-    });
+    const nf::ad::VideoReward reward = request_->forRevive ? nf::ad::VideoReward::Continue : nf::ad::VideoReward::Coins;
+    ads->LoadRewardAd(
+        [self, id](RewardedVideoOutcome outcome, const std::string& detail) {
+            if (AdManager* m = self.get()) m->Heard(id, outcome, detail);
+        },
+        reward);
 }
 
 nf::Routine AdManager::Watchdog(std::uint64_t id) {
@@ -67,8 +74,12 @@ nf::Routine AdManager::Watchdog(std::uint64_t id) {
 void AdManager::Heard(std::uint64_t id, RewardedVideoOutcome outcome, const std::string& detail) {
     const bool current = request_ && request_->id == id;
     switch (outcome) {
+        // Earned: from now on only its close ends the request, however long the player takes to press it.
         case RewardedVideoOutcome::Completed:
-            if (current) isAdmobRewardedVideoFinished = true;
+            if (current) {
+                isAdmobRewardedVideoFinished = true;
+                stopRoutine(request_->watchdog);
+            }
             break;
         case RewardedVideoOutcome::Failed:
             if (current) isAdmobRewardedVideoFinished = false;

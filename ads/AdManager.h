@@ -2,9 +2,12 @@
 // settings and the reward rule that ends a rewarded video asked for by the revive offer or for coins.
 //
 // - Every request made with a client ends exactly once through the reward rule: when its video closes, when
-//   it fails to load or show, or when nothing has ended it within the watchdog's seconds of real time (which
-//   pausing the game does not stop). A later ending of the same request, or of one replaced by a newer
-//   request, is dropped.
+//   it fails to load or show, or when it has neither been watched to its end nor failed within the watchdog's
+//   seconds of real time (which pausing the game does not stop). A video watched to its end waits for its close
+//   however long that takes. A later ending of the same request, or of one replaced by a newer request, is
+//   dropped.
+// - Videos are watched from Admob only: a request while rewardedVideoAdType names another network ends at once,
+//   and the rule grants it (a revive continues, coins are paid).
 // - A request remembers which client asked and whether for a revive: an ending that finds the client gone (the
 //   scene reloaded) or the game no longer in the state it asked from is logged and dropped.
 #pragma once
@@ -40,7 +43,8 @@ public:
     bool IsRewardedVideoAdReady() const { return false; }
     // A wait of showRewardedVideoAdDelay seconds of real time, for an Admob video; nothing else follows.
     void ShowRewardedVideoAd();
-    // The same wait, then a rewarded video whose ending the reward rule turns into the client's reward.
+    // For Admob, the same wait, then a rewarded video whose ending the reward rule turns into the client's
+    // reward; for another network, the rule at once.
     void ShowRewardedVideoAd(RewardedVideoClient& client);
     void ShowAdmobRewardBasedVideoAd(float delay);
     void ShowAdmobInterstitialAd(float delay);

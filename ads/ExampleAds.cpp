@@ -6,6 +6,8 @@
 
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/ui/UiLabel.h"
 #include "platform/AdNetworkHost.h"
 #include "platform/ScreenDensity.h"
@@ -61,7 +63,8 @@ private:
     ExampleAds& owner_;
 };
 
-// One rewarded video from its load to its closing.
+// One rewarded video from its load to its closing. What it does to the game (holding game time, telling the
+// watcher) happens on the main thread; its log lines are written where the network called.
 class ExampleAds::RewardSession final : public RewardVideoAdListener,
                                         public RewardAdInteractionListener,
                                         public RewardPlayAgainController,
@@ -69,8 +72,10 @@ class ExampleAds::RewardSession final : public RewardVideoAdListener,
 public:
     enum class Stage { Loading, Loaded, Showing, Over };
 
-    RewardSession(ExampleAds& owner, RewardedVideoWatcher watcher) : owner_(owner), watcher_(std::move(watcher)) {}
+    RewardSession(ExampleAds& owner, RewardedVideoWatcher watcher, VideoReward reward)
+        : owner_(owner), watcher_(std::move(watcher)), reward_(reward) {}
     Stage stage() const { return stage_; }
+    VideoReward reward() const { return reward_; }
 
     void OnError(int code, const std::string& message) override {
         const bool main = onMainThread();
@@ -89,8 +94,12 @@ public:
     }
 
     void OnAdShow() override {
-        stage_ = Stage::Showing;
         logOn("OnAdShow", onMainThread());
+        onMain([](RewardSession& s) {
+            if (s.stage_ == Stage::Over) return;
+            s.stage_ = Stage::Showing;
+            s.owner_.holdGameTimeWhileShowing();
+        });
     }
     void OnAdVideoBarClick() override { logOn("OnAdVideoBarClick", onMainThread()); }
     void OnAdClose() override {
@@ -99,7 +108,9 @@ public:
     }
     void OnVideoComplete() override {
         logOn("OnVideoComplete", onMainThread());
-        if (watcher_ && stage_ != Stage::Over) watcher_(RewardedVideoOutcome::Completed, "completed");
+        onMain([](RewardSession& s) {
+            if (s.watcher_ && s.stage_ != Stage::Over) s.watcher_(RewardedVideoOutcome::Completed, "completed");
+        });
     }
     void OnVideoError() override {
         logOn("OnVideoError", onMainThread());
@@ -121,18 +132,41 @@ public:
     // The show found no ad: the video never comes.
     void showFailed() { end(RewardedVideoOutcome::Failed, "no ad loaded to show"); }
     bool waitingToShow() const { return stage_ == Stage::Loaded; }
+    void shows(const RewardVideoAd& ad) { ad_ = &ad; }
+    bool showing(const RewardVideoAd& ad) const { return ad_ == &ad && stage_ != Stage::Over; }
+    // Disposed of, the ad leaves the screen and its network says nothing more: no ending comes for the watcher
+    // (its asker's own time limit covers that), but the game's time runs again.
+    void withdrawn() {
+        stage_ = Stage::Over;
+        auto self = shared_from_this();
+        owner_.finished(*this);
+        owner_.holdGameTimeWhileShowing();
+    }
 
 private:
+    // The session may be gone by the time the main thread gets to it: then nothing is left to do.
+    template <class Act>
+    void onMain(Act act) {
+        owner_.onMain([self = weak_from_this(), act] {
+            if (auto s = self.lock()) act(*s);
+        });
+    }
     void end(RewardedVideoOutcome outcome, const std::string& detail) {
+        onMain([outcome, detail](RewardSession& s) { s.endHere(outcome, detail); });
+    }
+    void endHere(RewardedVideoOutcome outcome, const std::string& detail) {
         if (stage_ == Stage::Over) return;
         stage_ = Stage::Over;
         auto self = shared_from_this();  // the owner lets go of this session below
         if (watcher_) watcher_(outcome, detail);
         owner_.finished(*this);
+        owner_.holdGameTimeWhileShowing();
     }
 
     ExampleAds& owner_;
     RewardedVideoWatcher watcher_;
+    VideoReward reward_;
+    const RewardVideoAd* ad_ = nullptr;
     Stage stage_ = Stage::Loading;
 };
 
@@ -198,14 +232,28 @@ void ExampleAds::start() {
     ads->Start(sdkStart_);
 }
 
+void ExampleAds::update() { mainThread_.drain(); }
+
 // Letting go of the listeners is what silences every callback still on its way. A banner would stay on screen
-// with no one left to take it down, so it goes with the scene; a video plays on to its end.
+// with no one left to take it down, so it goes with the scene; a video plays on to its end, but no longer holds
+// the game's time, as no one is left to hear it close.
 void ExampleAds::onDestroy() {
     if (mExpressBannerAd) mExpressBannerAd->Dispose();
     sdkStart_.reset();
     rewardSessions_.clear();
     bannerSession_.reset();
+    const nf::World* world = nf::World::currentOrNull();
+    if (world && !world->quitting()) holdGameTimeWhileShowing();
 }
+
+void ExampleAds::onMain(InlineCallback call) {
+    if (onMainThread())
+        call();
+    else
+        mainThread_.post(std::move(call));
+}
+
+void ExampleAds::holdGameTimeWhileShowing() { nf::Time::hold(nf::TimeHold::Ad, RewardAdShowing()); }
 
 void ExampleAds::SdkInitCallback(bool success, const std::string& message) {
     nf::Log::info("sdk init: success " + std::string(mainThreadWord(success)) + ", " + message);
@@ -246,7 +294,7 @@ void ExampleAds::setInformation(const std::string& text) {
 
 // ---- rewarded video ----------------------------------------------------------------------------------------
 
-void ExampleAds::LoadRewardAd(RewardedVideoWatcher watcher) {
+void ExampleAds::LoadRewardAd(RewardedVideoWatcher watcher, VideoReward reward) {
     rewardAd.reset();
     AdSdk* ads = sdk();
     if (!ads) {
@@ -266,7 +314,7 @@ void ExampleAds::LoadRewardAd(RewardedVideoWatcher watcher) {
                       .SetMediaExtra("media_extra")
                       .SetMediationAdSlot(mediation)
                       .Build();
-    auto session = std::make_shared<RewardSession>(*this, std::move(watcher));
+    auto session = std::make_shared<RewardSession>(*this, std::move(watcher), reward);
     rewardSessions_.push_back(session);
     if (!adNative_) adNative_ = ads->CreateAdNative();
     adNative_->LoadRewardVideoAd(slot, session, true);
@@ -290,6 +338,8 @@ void ExampleAds::ShowRewardAd() {
         rewardAd->SetRewardAdInteractionListener(session, true);
         rewardAd->SetAgainRewardAdInteractionListener(session, true);
         rewardAd->SetRewardPlayAgainController(session, true);
+        session->shows(*rewardAd);
+        LocalAdNetwork::promise(*rewardAd, session->reward());
     }
     rewardAd->ShowRewardVideoAd();
 }
@@ -353,6 +403,8 @@ void ExampleAds::ShowExpressBannerAd() {
 // The formats this game has are the rewarded video and the express banner, in that order.
 void ExampleAds::DisposeAds() {
     if (rewardAd) {
+        for (const auto& session : std::vector(rewardSessions_))
+            if (session->showing(*rewardAd)) session->withdrawn();
         rewardAd->Dispose();
         rewardAd.reset();
     }

@@ -4,6 +4,10 @@
 //
 // - Every callback names in its log line whether it runs on the main thread, and writes its status text only
 //   there; keeping and showing a loaded ad happen on either thread.
+// - What reaches the game happens on the main thread, whatever thread the network answered on: a watcher hears
+//   its video's ending there, in the frame it came or, from another thread, in the next one.
+// - From the moment a rewarded video is on screen (our own card, or a network's full-screen view on a phone)
+//   until it has closed, failed or been disposed of, game time is held, as the pause holds it.
 // - Callbacks that arrive after this component is gone are dropped: it owns the listeners the SDK holds weakly.
 #pragma once
 #include <cstdint>
@@ -18,6 +22,8 @@
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
 #include "platform/AdSdk.h"
+#include "platform/LocalAdNetwork.h"
+#include "platform/MainThreadQueue.h"
 
 namespace nf {
 class UiLabel;
@@ -58,9 +64,9 @@ public:
     // A copy owns listeners of its own.
     ExampleAds(const ExampleAds& o);
 
-    void LoadRewardAd() { LoadRewardAd(nullptr); }
-    // The watcher hears once how the video ended, or that it never came.
-    void LoadRewardAd(RewardedVideoWatcher watcher);
+    void LoadRewardAd() { LoadRewardAd(nullptr, nf::ad::VideoReward::Nothing); }
+    // The watcher hears once how the video ended, or that it never came; the card says what the video gives.
+    void LoadRewardAd(RewardedVideoWatcher watcher, nf::ad::VideoReward reward);
     void LoadMediationRewardAd() { LoadRewardAd(); }
     void ShowRewardAd();
     void ShowMediationRewardAd() { ShowRewardAd(); }
@@ -77,6 +83,9 @@ public:
 
     void awake() override;
     void start() override;
+    // Endings waiting for the main thread arrive while a video holds game time.
+    bool runsWhilePaused() const override { return true; }
+    void update() override;
     void onDestroy() override;
 
 private:
@@ -88,6 +97,9 @@ private:
     void SdkInitCallback(bool success, const std::string& message);
     void setInformation(const std::string& text);
     void finished(const RewardSession& session);
+    // Runs the call here at once on the main thread; from another thread, when the next frame drains the queue.
+    void onMain(nf::ad::InlineCallback call);
+    void holdGameTimeWhileShowing();
     nf::ad::MediationConfig GetMediationConfig() const;
     static nf::ad::PrivacyConfig GetPrivacyConfiguration();
 
@@ -97,5 +109,6 @@ private:
     std::vector<std::shared_ptr<RewardSession>> rewardSessions_;
     std::shared_ptr<BannerSession> bannerSession_;
     std::unique_ptr<nf::ad::AdNative> adNative_;
+    nf::ad::MainThreadQueue mainThread_;
     std::string informationText_;
 };

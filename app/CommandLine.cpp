@@ -23,8 +23,9 @@ const char* const helpText =
     "  --dev            write development-only warnings\n"
     "  --ads MODE       how the local ad network answers: fill, no-fill or offline\n"
     "\n"
-    "Keys: arrows or A D W S steer, Enter plays / restarts / revives, Esc or P pauses and resumes, Esc skips the\n"
-    "revive offer, 1 2 3 launch missile, bomb, laser, Space draws a weapon, M mutes, F11 full screen.\n"
+    "Keys: arrows or A D W S steer, Enter plays / restarts / revives / closes a video, Esc or P pauses and resumes,\n"
+    "Esc skips the revive offer or a video, 1 2 3 launch missile, bomb, laser, Space draws a weapon, M mutes,\n"
+    "F11 full screen.\n"
     "Gamepads: left stick or d-pad steer, X Y B launch (X draws on the menu), A confirms, Start pauses, B skips.\n";
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {

@@ -36,6 +36,7 @@ constexpr Grammar grammar[] = {
     {"dump", 1, "dump FILE"},
     {"press", 1, "press NAME"},
     {"autoplay", 1, "autoplay on|off"},
+    {"autoclose", 1, "autoclose on|off"},
     {"until", 2, "until STATE N"},
     {"key", 1, "key NAME"},
     {"gamepad", 2, "gamepad BUTTON|AXIS VALUE"},
@@ -79,6 +80,10 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             if (w[1] != "on" && w[1] != "off") return fail("autoplay is on or off, not '" + w[1] + "'");
             c.kind = ScriptCommand::Kind::Autoplay;
             c.autoplay = w[1] == "on";
+        } else if (w[0] == "autoclose") {
+            if (w[1] != "on" && w[1] != "off") return fail("autoclose is on or off, not '" + w[1] + "'");
+            c.kind = ScriptCommand::Kind::Autoclose;
+            c.autoclose = w[1] == "on";
         } else if (w[0] == "until") {
             bool known = false;
             for (GameState state : {GameState::Prepare, GameState::Playing, GameState::Revive, GameState::GameOver})

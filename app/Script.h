@@ -13,7 +13,7 @@
 namespace nf {
 
 struct ScriptCommand {
-    enum class Kind { Frames, Tap, Drag, Screenshot, Dump, Press, Autoplay, Until, Key, Gamepad };
+    enum class Kind { Frames, Tap, Drag, Screenshot, Dump, Press, Autoplay, Autoclose, Until, Key, Gamepad };
     Kind kind = Kind::Frames;
     int line = 0;
     std::uint64_t count = 0;  // frames to run, or frames a drag lasts
@@ -22,6 +22,7 @@ struct ScriptCommand {
     std::string file;  // of a screenshot or a dump
     std::string button;  // the object name a press looks for; the game state an until waits for
     bool autoplay = false;  // the bot is turned on, or off
+    bool autoclose = false; // a watched video closes by itself, or waits for Close
     int code = 0;           // the key, or the gamepad button or axis
     bool axis = false;      // a gamepad line sets an axis rather than a button
     float value = 0;        // what a gamepad line sets: 1 or 0 for a button, -1..1 for an axis

@@ -13,6 +13,7 @@
 #include "engine/Screen.h"
 #include "engine/WholeFile.h"
 #include "gameplay/GameManager.h"
+#include "platform/AdNetworkHost.h"
 
 namespace nf {
 
@@ -23,7 +24,8 @@ Vec2 pictureToScreen(Vec2 p) { return {p.x, Screen::height - p.y}; }
 // over N frames and releases in the frame after, so the last move is seen while the pointer is held;
 // a screenshot is the picture of one frame, written when that frame ends; a press clicks its button in
 // the canvas's pointer routing of its frame, before any game code runs; a key goes down in one frame and up in
-// the next; a gamepad line sets the script's own pad from its frame on; a dump or an autoplay switch takes none.
+// the next; a gamepad line sets the script's own pad from its frame on; a dump, an autoplay or an autoclose switch
+// takes none.
 std::uint64_t framesOf(const ScriptCommand& c) {
     switch (c.kind) {
         case ScriptCommand::Kind::Frames: return c.count;
@@ -33,6 +35,7 @@ std::uint64_t framesOf(const ScriptCommand& c) {
         case ScriptCommand::Kind::Dump: return 0;
         case ScriptCommand::Kind::Press: return 1;
         case ScriptCommand::Kind::Autoplay: return 0;
+        case ScriptCommand::Kind::Autoclose: return 0;
         case ScriptCommand::Kind::Until: return c.count;
         case ScriptCommand::Kind::Key: return 2;
         case ScriptCommand::Kind::Gamepad: return 1;
@@ -67,6 +70,8 @@ bool ScriptPlayer::runInstant(std::string& error) {
             }
         }
         if (c.kind == ScriptCommand::Kind::Autoplay) AutoplayBot::Set(runtime_.world, c.autoplay);
+        if (c.kind == ScriptCommand::Kind::Autoclose)
+            if (ad::LocalAdNetwork* network = ad::AdNetworkHost::network()) network->setCloseWhenWatched(c.autoclose);
         if (c.kind == ScriptCommand::Kind::Screenshot && !std::filesystem::exists(c.file)) {
             error = "line " + std::to_string(c.line) + ": cannot write " + c.file;
             return false;

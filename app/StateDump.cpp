@@ -22,7 +22,7 @@ nlohmann::json dumpState(Runtime& runtime) {
     j["frame"] = runtime.clock.frame;
     j["time"] = runtime.clock.gameTime;
     j["scene"] = runtime.world.sceneName();
-    j["paused"] = runtime.clock.paused;
+    j["paused"] = runtime.clock.paused();
     if (GameManager* game = GameManager::Instance.get()) {
         j["gameState"] = gameStateName(game->GetGameState());
         j["fallingSpeed"] = game->currentBallFallingSpeed;

@@ -10,6 +10,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiShortcut.h"
 #include "platform/AdNetworkHost.h"
 
 using namespace uikit;
@@ -39,6 +40,13 @@ void onNetwork(void (nf::ad::LocalAdNetwork::*act)()) {
     if (nf::ad::LocalAdNetwork* n = nf::ad::AdNetworkHost::network()) (n->*act)();
 }
 
+// Pressed only where a tap in the button's middle would: Close once shown, Skip once offered.
+void shortcut(nf::UiButton& b, std::vector<nf::Key> keys, std::vector<nf::PadButton> padButtons) {
+    auto& s = b.gameObject().addComponent<nf::UiShortcut>();
+    s.keys = std::move(keys);
+    s.padButtons = std::move(padButtons);
+}
+
 nf::ad::VideoCard videoCard(nf::World& world, nf::GameObject& root) {
     nf::ad::VideoCard v;
     nf::GameObject& card = stretched(world, "adVideoCard", &root);
@@ -46,6 +54,15 @@ nf::ad::VideoCard videoCard(nf::World& world, nf::GameObject& root) {
     v.card = card.handle();
 
     text(element(world, "adVideoCard heading", &card, top, {0, -160}, {1000, 100}), "ADVERTISEMENT", 64, quiet);
+    // In the order of VideoReward: nothing, the continue, coins.
+    const char* promised[] = {"Thanks for watching", "Watch to the end to continue", "Watch to the end for coins"};
+    for (std::size_t i = 0; i < v.promises.size(); ++i) {
+        nf::GameObject& line = element(world, "adVideoCard promise " + std::to_string(i), &card, top, {0, -330},
+                                       {1000, 90});
+        text(line, promised[i], 56, nf::Color::white);
+        line.setActive(false);
+        v.promises[i] = line.handle();
+    }
     nf::GameObject& screen = element(world, "adVideoCard screen", &card, centre, {0, 120}, {960, 720});
     backdrop(screen, nullptr, screenBlue);
     text(element(world, "adVideoCard tip heading", &screen, top, {0, -90}, {900, 90}), "DID YOU KNOW?", 56, gold);
@@ -53,10 +70,10 @@ nf::ad::VideoCard videoCard(nf::World& world, nf::GameObject& root) {
     v.tips = videoCardTips();
 
     nf::GameObject& counting = element(world, "adVideoCard counting", &card, centre, {0, -370}, {900, 120});
-    v.secondsLeft = &text(element(world, "adVideoCard secondsLeft", &counting, centre, {-300, 0}, {200, 120}), "0",
+    v.secondsLeft = &text(element(world, "adVideoCard secondsLeft", &counting, centre, {-150, 0}, {200, 120}), "0",
                           96, gold);
-    text(element(world, "adVideoCard secondsLeft caption", &counting, centre, {120, 0}, {640, 120}),
-         "seconds to the reward", 44, quiet);
+    text(element(world, "adVideoCard secondsLeft caption", &counting, centre, {80, 0}, {400, 120}),
+         "seconds left", 44, quiet);
     v.counting = counting.handle();
     nf::GameObject& watched = element(world, "adVideoCard watched", &card, centre, {0, -370}, {900, 120});
     text(watched, "REWARD EARNED", 80, go);
@@ -65,10 +82,12 @@ nf::ad::VideoCard videoCard(nf::World& world, nf::GameObject& root) {
 
     nf::UiButton& skip = wordButton(world, "adSkipBtn", &card, bottom, {0, 200}, {360, 120}, calm, "Skip",
                                     [] { onNetwork(&nf::ad::LocalAdNetwork::skipVideo); });
+    shortcut(skip, {nf::Key::Escape}, {nf::PadButton::B});
     skip.gameObject().setActive(false);
     v.skipButton = skip.gameObject().handle();
     nf::UiButton& close = wordButton(world, "adCloseBtn", &card, bottom, {0, 200}, {480, 160}, go, "CLOSE",
                                      [] { onNetwork(&nf::ad::LocalAdNetwork::closeVideo); });
+    shortcut(close, {nf::Key::Return, nf::Key::KeypadEnter}, {nf::PadButton::A});
     close.gameObject().setActive(false);
     v.closeButton = close.gameObject().handle();
     card.setActive(false);

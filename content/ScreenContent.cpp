@@ -143,7 +143,7 @@ GameObject& overlay(World& world, const std::string& name, Vec2 panelAt, Vec2 pa
 }
 
 void reviveOffer(World& world, UIManager& ui, const Bind& bind) {
-    GameObject& panel = overlay(world, "reviveUI", {0, 1000}, {860, 860}, "CONTINUE?", ui.reviveUI);
+    GameObject& panel = overlay(world, "reviveUI", {0, 1000}, {860, 1000}, "CONTINUE?", ui.reviveUI);
 
     // A ball like those in play, its colour sweeping away as the time runs out.
     GameObject& clock = element(world, "reviveClock", &panel, top, {0, -380}, {300, 300});
@@ -153,8 +153,31 @@ void reviveOffer(World& world, UIManager& ui, const Bind& bind) {
     sweep.fillMethod = nf::FillMethod::Radial;
     ui.reviveCoverImg = &sweep;
 
-    wordButton(world, "reviveBtn", &panel, bottom, {0, 250}, {520, 170}, go, "REVIVE", bind(&UIManager::ReviveBtn));
+    // What Revive costs, said before the press: a video, marked on the button as on the game-over panel's.
+    text(element(world, "reviveHint", &panel, bottom, {0, 400}, {780, 60}), "Watch a video to continue", 44, quiet,
+         nf::FontFace::Regular);
+    nf::UiButton& revive =
+        wordButton(world, "reviveBtn", &panel, bottom, {0, 250}, {600, 170}, go, "REVIVE", bind(&UIManager::ReviveBtn));
+    GameObject& mark = element(world, "reviveBtn icon", &revive.gameObject(), {0, 0.5f}, {84, 8}, {104, 104});
+    backdrop(mark, "sprites/ui_video.svg", Color::white);
     wordButton(world, "skipBtn", &panel, bottom, {0, 95}, {300, 100}, calm, "Skip", bind(&UIManager::SkipBtn));
+}
+
+// Over the emptied field between the Revive press and the video: a ring filling round and round, and its word.
+void reviveLoading(World& world, UIManager& ui) {
+    GameObject& sign = element(world, "reviveLoading", nullptr, centre, {0, 80}, {600, 400});
+    sign.getComponent<nf::UiRect>()->sortingOrder = overlayOrder;
+    GameObject& ring = element(world, "reviveLoading ring", &sign, top, {0, -110}, {200, 200});
+    backdrop(ring, "sprites/ball.svg", Color::bytes(58, 66, 104));
+    GameObject& fill = element(world, "reviveLoading fill", &ring, centre, {}, {200, 200});
+    auto& sweep = backdrop(fill, "sprites/ball.svg", Color::bytes(240, 140, 60));
+    sweep.fillMethod = nf::FillMethod::Radial;
+    sweep.fillAmount = 0;
+    ui.reviveLoadingRing = &sweep;
+    text(element(world, "reviveLoading text", &sign, bottom, {0, 60}, {600, 80}), "Loading the video", 48,
+         Color::white);
+    sign.setActive(false);
+    ui.reviveLoading = sign.handle();
 }
 
 void gameOver(World& world, UIManager& ui, const Bind& bind) {
@@ -355,6 +378,7 @@ void buildMainScreen(World& world) {
     display(world, ui, bind);
     menu(world, ui, bind);
     reviveOffer(world, ui, bind);
+    reviveLoading(world, ui);
     gameOver(world, ui, bind);
     shopBar(world, ui, bind);
     servicesBar(world, ui, bind);

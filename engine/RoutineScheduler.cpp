@@ -151,7 +151,7 @@ bool RoutineScheduler::running(RoutineHandle handle) const {
 bool RoutineScheduler::due(const Slot& s) const {
     if (clock_.frame <= s.scheduledFrame) return false;
     const RoutineWait& w = s.coroutine.promise().wait;
-    if (clock_.paused && w.kind != RoutineWait::Kind::RealTime) return false;
+    if (clock_.paused() && w.kind != RoutineWait::Kind::RealTime) return false;
     switch (w.kind) {
         case RoutineWait::Kind::NextFrame: return true;
         case RoutineWait::Kind::GameTime: return clock_.gameTime + timeSlack >= w.until;
@@ -182,7 +182,7 @@ void RoutineScheduler::invoke(ObjectHandle owner, std::function<void()> callback
 }
 
 void RoutineScheduler::runDelayedCalls() {
-    if (clock_.paused) return;
+    if (clock_.paused()) return;
     delayed_.insert(delayed_.end(), std::make_move_iterator(delayedIncoming_.begin()),
                     std::make_move_iterator(delayedIncoming_.end()));
     delayedIncoming_.clear();

@@ -97,7 +97,7 @@ void Runtime::runFrame() {
 
     // 3. Physics: physics hooks, then colliders synced and trigger-enter delivered to both objects. Paused,
     //    nothing has moved.
-    if (!clock.paused) {
+    if (!clock.paused()) {
         world.runFixedUpdates();
         physics.step();
     }
@@ -125,7 +125,7 @@ void Runtime::runFrame() {
 
     // 8. End of frame: the sounds playing held or let go with the pause, screen captures of what was drawn,
     //    the picture shown, deferred destroys, a pending scene load.
-    audio.setHeld(clock.paused);
+    audio.setHeld(clock.paused());
     screenCapture.endFrame(renderer);
     renderer.endFrame();
     if (clock.frame == 1) FirstFrameStamp::firstFrameShown();

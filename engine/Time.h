@@ -16,8 +16,9 @@ inline double realTime() { return clock().realTime; }
 inline float timeScale() { return clock().timeScale; }
 inline void setTimeScale(float s) { clock().timeScale = s < 0 ? 0 : s; }
 // While paused the world stands still: see engine/Runtime.h for what still runs.
-inline bool paused() { return clock().paused; }
-inline void setPaused(bool paused) { clock().paused = paused; }
+inline bool paused() { return clock().paused(); }
+inline bool heldBy(TimeHold who) { return clock().heldBy(who); }
+inline void hold(TimeHold who, bool held) { clock().hold(who, held); }
 inline std::uint64_t frameCount() { return clock().frame; }
 inline void setTargetFrameRate(int fps) { clock().targetFrameRate = fps; }
 }  // namespace Time

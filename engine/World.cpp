@@ -335,7 +335,7 @@ GameObject* World::findObject(std::string_view name) const {
 
 template <class Hook>
 void World::runStartedHook(const char* name, Hook hook) {
-    const bool paused = clock_.paused;
+    const bool paused = clock_.paused();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->enableCalled_ && (!paused || c->runsWhilePaused())) guarded(*c, name, [&] { hook(*c); });
@@ -350,7 +350,7 @@ void World::runStartsAndUpdates() {
     // Components enabled from now on wait for the next frame's first-frame pass.
     startsNow_.swap(startQueue_);
     for (Component* c : startsNow_) {
-        if (clock_.paused && c->registered_ && !c->runsWhilePaused()) {
+        if (clock_.paused() && c->registered_ && !c->runsWhilePaused()) {
             startQueue_.push_back(c);  // starts with the first frame after the pause
             continue;
         }

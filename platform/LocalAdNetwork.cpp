@@ -78,12 +78,15 @@ public:
 
     const AdSlot& slot() const { return slot_; }
     int tip() const { return tip_; }
+    VideoReward reward() const { return reward_; }
+    void setReward(VideoReward reward) { reward_ = reward; }
     bool disposed() const { return disposed_->load(); }
 
 private:
     std::weak_ptr<LocalAdNetwork> network_;
     AdSlot slot_;
     int tip_;
+    VideoReward reward_ = VideoReward::Nothing;
     Hearer<RewardAdInteractionListener> interaction_;
     Hearer<RewardAdInteractionListener> again_;
     Hearer<RewardPlayAgainController> playAgain_;
@@ -219,6 +222,10 @@ void LocalAdNetwork::pump(double realNow) {
 
 // ---- videos on screen --------------------------------------------------------------------------------------
 
+void LocalAdNetwork::promise(RewardVideoAd& ad, VideoReward reward) {
+    if (auto* mine = dynamic_cast<LocalRewardVideoAd*>(&ad)) mine->setReward(reward);
+}
+
 // Shown from a worker callback, a video still goes on screen on the main thread, which owns the card.
 void LocalAdNetwork::present(std::shared_ptr<LocalRewardVideoAd> ad) {
     if (worker_->onWorker()) {
@@ -297,6 +304,7 @@ std::optional<VideoOnScreen> LocalAdNetwork::videoOnScreen() const {
     v.canClose = p.watched;
     v.canSkip = !p.watched && played >= settings_.skipAfter;
     v.tip = p.ad->tip();
+    v.reward = p.ad->reward();
     return v;
 }
 

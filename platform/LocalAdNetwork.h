@@ -8,6 +8,8 @@
 //   of a disposed ad or a listener that is gone are dropped.
 // - A video plays for videoLength seconds of real time; Skip is offered after skipAfter seconds, Close once it
 //   was watched (closing from skipAfter on ends it unwatched). Videos shown while one plays wait their turn.
+// - A video's card says what watching it gives, as the game told the network before showing it (nothing, unless
+//   told); the network itself grants nothing.
 // - Fill decides every load: a fill answers with an ad, no-fill with an error; offline fails the start, and a
 //   load before a successful start fails.
 #pragma once
@@ -42,6 +44,9 @@ struct LocalAdNetworkSettings {
     float dpi = 160;
 };
 
+// What watching a video to its end gives, for its card to say.
+enum class VideoReward { Nothing, Continue, Coins };
+
 class LocalRewardVideoAd;
 class LocalExpressBannerAd;
 
@@ -51,6 +56,7 @@ struct VideoOnScreen {
     bool canSkip = false;
     bool canClose = false;
     int tip = 0;  // which of the card's tips, chosen when the video was loaded
+    VideoReward reward = VideoReward::Nothing;
 };
 
 // Where a banner sits, in screen pixels from the top-left.
@@ -74,6 +80,8 @@ public:
     // The card's buttons.
     void skipVideo();
     void closeVideo();
+    // What the card of one of this network's videos says it gives; an ad of another network is left alone.
+    static void promise(RewardVideoAd& ad, VideoReward reward);
 
     std::optional<VideoOnScreen> videoOnScreen() const;
     std::optional<BannerOnScreen> bannerOnScreen() const;
@@ -82,6 +90,8 @@ public:
     const LocalAdNetworkSettings& settings() const { return settings_; }
     // From the next start or load on.
     void setFill(AdFill fill) { settings_.fill = fill; }
+    // From the next video watched to its end on.
+    void setCloseWhenWatched(bool close) { settings_.closeWhenWatched = close; }
     bool onWorker() const { return worker_->onWorker(); }
 
 private:

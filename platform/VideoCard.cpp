@@ -19,8 +19,9 @@ void VideoCard::show(const std::optional<VideoOnScreen>& video, const std::optio
     if (video) {
         setShown(skipButton, video->canSkip);
         setShown(closeButton, video->canClose);
+        for (std::size_t i = 0; i < promises.size(); ++i) setShown(promises[i], video->reward == VideoReward(i));
         setShown(counting, !video->canClose);
-        setShown(watched, video->canClose);
+        setShown(watched, video->canClose && video->reward != VideoReward::Nothing);
         if (UiLabel* left = secondsLeft.get()) left->setNumber((long long)std::ceil(video->secondsLeft));
         if (UiLabel* line = tip.get(); line && !tips.empty() && tipShown_ != video->tip) {
             tipShown_ = video->tip;

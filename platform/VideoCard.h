@@ -1,8 +1,9 @@
-// The local ad network's pictures on the game's own interface: a rewarded video as a full-screen card (a tip
-// about play, the time left, Skip and Close buttons) and a banner strip. The scene builds the objects; this
-// shows on them what the network has on screen. While the card shows it takes every press, so nothing
-// reaches the game beneath it.
+// The local ad network's pictures on the game's own interface: a rewarded video as a full-screen card (what
+// watching it gives, a tip about play, the time left, Skip and Close buttons) and a banner strip. The scene
+// builds the objects; this shows on them what the network has on screen. While the card shows it takes every
+// press, so nothing reaches the game beneath it.
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +25,11 @@ struct VideoCard {
     ObjectHandle card;
     ObjectHandle skipButton;
     ObjectHandle closeButton;
+    // What watching gives, one line for each VideoReward, in its order; one shows at a time. Each is made once,
+    // so that a card coming and going lays out no words.
+    std::array<ObjectHandle, 3> promises;
     ObjectHandle counting;  // the time left, while the video plays
-    ObjectHandle watched;   // in its place once it has been watched
+    ObjectHandle watched;   // in its place once a video that gives something has been watched
     Ref<UiLabel> secondsLeft;
     Ref<UiLabel> tip;
     std::vector<std::string> tips;

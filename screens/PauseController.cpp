@@ -10,9 +10,9 @@
 
 using screen::show;
 
-bool PauseController::Paused() const { return pausedHere_ && nf::Time::paused(); }
+bool PauseController::Paused() const { return pausedHere_ && nf::Time::heldBy(nf::TimeHold::Pause); }
 
-// While an ad is on screen there is nothing to pause: it takes every press, and the game goes on as it decides.
+// While an ad is on screen there is nothing to pause: it takes every press and holds game time itself.
 bool PauseController::CanPause() const {
     const GameManager* game = GameManager::Instance.get();
     return game && game->GetGameState() == GameState::Playing && !Paused() && !nf::Canvas::current().modalShown();
@@ -20,7 +20,7 @@ bool PauseController::CanPause() const {
 
 void PauseController::PauseBtn() {
     if (!CanPause()) return;
-    nf::Time::setPaused(true);
+    nf::Time::hold(nf::TimeHold::Pause, true);
     pausedHere_ = true;
     show(pauseBtn, false);
     show(pauseUI, true);
@@ -29,7 +29,7 @@ void PauseController::PauseBtn() {
 
 void PauseController::ResumeBtn() {
     if (!Paused()) return;
-    nf::Time::setPaused(false);
+    nf::Time::hold(nf::TimeHold::Pause, false);
     pausedHere_ = false;
     show(pauseUI, false);
     show(pauseBtn, true);
@@ -55,5 +55,5 @@ void PauseController::update() {
 // A scene load takes the panel away with its Resume; the game that quits needs no clock any more.
 void PauseController::onDestroy() {
     const nf::World* world = nf::World::currentOrNull();
-    if (pausedHere_ && world && !world->quitting()) nf::Time::setPaused(false);
+    if (pausedHere_ && world && !world->quitting()) nf::Time::hold(nf::TimeHold::Pause, false);
 }

@@ -1,11 +1,13 @@
 #include "screens/UIManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/AdManager.h"
 #include "engine/Time.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameManager.h"
+#include "screens/ScreenObjects.h"
 
 // The time allowed is read afresh at every step, so a change of the setting takes effect at once. The time
 // spent is summed in double: in float, 240 frames of 1/60 s come to just under 4 and the offer would overrun.
@@ -29,14 +31,34 @@ nf::Routine UIManager::ReviveCountDown() {
 }
 
 // The revive is earned by watching a rewarded video; the ad service ends the offer either way, so the count-down
-// stops here. Without the service nothing could end it, and the game ends at once instead.
+// stops here. Without the service nothing could end it, and the game ends at once instead. Until the video
+// comes the field lies empty (the balls burst, the cannon gone): the loading sign says something is on its way.
 void UIManager::ReviveBtn() {
     if (nf::GameObject* panel = reviveUI.get()) panel->setActive(false);
     stopRoutine(countDown_);
+    GameManager* game = GameManager::Instance.get();
     if (ZuvedeviRarav::AdManager* ads = ZuvedeviRarav::AdManager::Instance.get())
         ads->ShowRewardedVideoAd(*this);
-    else if (GameManager* game = GameManager::Instance.get())
+    else if (game)
         game->GameOver();
+    if (game && game->GetGameState() == GameState::Revive) {
+        stopRoutine(loading_);
+        loading_ = startRoutine(ReviveLoading());
+    }
+}
+
+// Ends with the offer, whichever way it ends; the video's card covers the sign while it plays.
+nf::Routine UIManager::ReviveLoading() {
+    screen::show(reviveLoading, true);
+    double t = 0;
+    while (true) {
+        GameManager* game = GameManager::Instance.get();
+        if (!game || game->GetGameState() != GameState::Revive) break;
+        if (nf::UiImage* ring = reviveLoadingRing.get()) ring->fillAmount = float(t - std::floor(t));
+        t += nf::Time::deltaTime();
+        co_await nf::nextFrame();
+    }
+    screen::show(reviveLoading, false);
 }
 
 // Only while the offer stands: a second tap in the half second before the game-over panel would end the game twice.

@@ -39,6 +39,10 @@ public:
     nf::ObjectHandle reviveUI;
     // Its fill amount is the share of the revive time still left.
     nf::Ref<nf::UiImage> reviveCoverImg;
+    // Shown from the Revive press until the video comes or the offer ends, over the emptied field; its ring's
+    // fill goes round once a second.
+    nf::ObjectHandle reviveLoading;
+    nf::Ref<nf::UiImage> reviveLoadingRing;
     nf::ObjectHandle getWeaponBtn;
     nf::ObjectHandle gameOverUI;
     nf::Ref<nf::UiLabel> bestScoreTxt;
@@ -121,6 +125,7 @@ private:
     void ShowLabels();
     void ShowDailyReward();
     nf::Routine ReviveCountDown();
+    nf::Routine ReviveLoading();
     // The pop-up shown after delay seconds, counting in what is pending.
     void CountInReward(float delay);
     nf::Routine RewardAfter(float delay);
@@ -129,6 +134,7 @@ private:
 
     StaticEvent<GameState>::Token stateChanged_ = 0;
     nf::RoutineHandle countDown_;
+    nf::RoutineHandle loading_;
     nf::RoutineHandle rewardDelay_;
     // The remaining time last shown on the daily label, in whole seconds.
     long long dailyShown_ = -1;

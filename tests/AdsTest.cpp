@@ -38,7 +38,7 @@ public:
     }
     void TearDown() override {
         ad::AdNetworkHost::nextSettings = {};
-        runtime->clock.paused = false;
+        runtime->clock.holds = 0;
         GameplayTest::TearDown();
     }
 
@@ -291,7 +291,7 @@ TEST_F(AdsTest, TheWatchdogEndsAStalledReviveAfterThirtySecondsOfRealTimeEvenWhi
     ASSERT_TRUE(pressIfShown("reviveBtn"));
     ASSERT_TRUE(until([&] { return videoShowing(); }, 120));
     glue().DisposeAds();
-    runtime->clock.paused = true;
+    runtime->clock.hold(TimeHold::Pause, true);
     const double pressedAt = runtime->clock.realTime;
     ASSERT_TRUE(until([&] { return game().GetGameState() != GameState::Revive; }, 60 * 40));
     EXPECT_NEAR(runtime->clock.realTime - pressedAt, 30 - 1.5, 0.05) << "thirty seconds from the press";

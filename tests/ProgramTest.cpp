@@ -126,7 +126,9 @@ TEST(Script, ParsesTheCommandsAndNamesTheLineOfAMistake) {
                            Bad{"gamepad righty -nan\n", "line 1: a gamepad axis is -1 to 1, not '-nan'"},
                            Bad{"gamepad lefttrigger inf\n", "line 1: a gamepad axis is -1 to 1, not 'inf'"},
                            Bad{"gamepad rightx -infinity\n", "line 1: a gamepad axis is -1 to 1, not '-infinity'"},
-                           Bad{"gamepad a nan\n", "line 1: a gamepad button is 0 or 1, not 'nan'"}}) {
+                           Bad{"gamepad a nan\n", "line 1: a gamepad button is 0 or 1, not 'nan'"},
+                           Bad{"autoclose soon\n", "line 1: autoclose is on or off, not 'soon'"},
+                           Bad{"autoclose\n", "line 1: expected 'autoclose on|off'"}}) {
         error.clear();
         EXPECT_FALSE(parseScript(bad.text, error));
         EXPECT_NE(error.find(bad.message), std::string::npos) << error;
@@ -225,6 +227,44 @@ TEST_F(Program, AReviveByVideoContinuesTheGameOrEndsIt) {
             EXPECT_GE(end["score"].get<int>(), offer["score"].get<int>());
             EXPECT_EQ(end["fallingSpeed"], offer["fallingSpeed"]) << "the speed reached stays";
         }
+    }
+}
+
+// With the card waiting for Close, as in a window: the keys and gamepad buttons of a keyboard-only player close a
+// watched revive video, and the game goes on; Esc and B skip one, and it ends.
+TEST_F(Program, KeysAndGamepadButtonsOnTheVideoCardCloseItAndTheReviveContinuesOrSkipIt) {
+    struct Case {
+        const char* name;
+        const char* wait;
+        const char* press;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {"Enter", "frames 400\n", "key Return\n", "Playing"},
+        {"A", "frames 400\n", "gamepad a 1\ngamepad a 0\n", "Playing"},
+        {"Esc", "frames 240\n", "key Escape\n", "GameOver"},
+        {"B", "frames 240\n", "gamepad b 1\ngamepad b 0\n", "GameOver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto card = dir / "card.json", after = dir / "after.json";
+        auto script = writeFile(dir / "s.txt", std::string("press getWeaponBtn\npress getWeaponBtn\npress getWeaponBtn\n"
+                                                           "press playBtn\nautoplay on\nuntil Revive 36000\nautoplay off\n"
+                                                           "autoclose off\npress reviveBtn\n") +
+                                                   c.wait + "dump " + card.string() + "\n" + c.press + "frames 3\ndump " +
+                                                   after.string() + "\n");
+        std::filesystem::remove_all(dir / "save");
+        ProgramRun r = runProgram("--headless " + saveDir() + " --seed 3 --script " + script.string(), dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto waiting = nlohmann::json::parse(std::ifstream(card));
+        auto end = nlohmann::json::parse(std::ifstream(after));
+        EXPECT_EQ(waiting["gameState"], "Revive");
+        EXPECT_EQ(waiting["ads"]["rewardAd"], "showing") << "the card waits for the player";
+        EXPECT_EQ(waiting["paused"], true) << "and holds game time meanwhile";
+        EXPECT_EQ(end["gameState"], c.ending);
+        EXPECT_EQ(end["ads"]["rewardAd"], "none");
+        EXPECT_EQ(end["paused"], false);
+        EXPECT_EQ(end["panels"].dump().find("pauseUI"), std::string::npos);
     }
 }
 

@@ -39,7 +39,10 @@ private:
     void SendRayCast();
     void OnItemSelected();
     void OnItemMergedWithTarget(int targetSlotId);
+    // The dragged piece goes back to its own cell.
     void OnItemCarryFail();
+    void OnMergeFailed();
+    void ReturnCarried(bool shake);
     void DropCarried();
 
     nf::Vec2 _target;

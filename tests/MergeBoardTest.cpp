@@ -204,7 +204,7 @@ TEST_F(MergeBoard, TheDraggedCopyIsALittleLargerOnTopAndCatchesUpWithTheFinger) 
     std::vector<SpriteRenderer*> drawn;
     world().findAll(drawn);
     for (SpriteRenderer* s : drawn)
-        if (s->getComponent<ItemInfo>() == nullptr) {
+        if (s->getComponent<ItemInfo>() == nullptr && s->transform().parent() != &copy->transform()) {
             EXPECT_LT(s->sortingOrder, copyOrder) << s->gameObject().name();
         }
 

@@ -8,7 +8,6 @@
 
 void Item::awake() {
     visualRenderer = getComponent<nf::SpriteRenderer>();
-    levelMark = gameObject().getComponentInChildren<LevelMark>();
 }
 
 void Item::Init(const std::string& name, int familyIndex, int level, Slot& slot) {
@@ -18,5 +17,7 @@ void Item::Init(const std::string& name, int familyIndex, int level, Slot& slot)
     parentSlot = &slot;
     const std::string* art = Utils::GetItemVisualById(index, id);
     if (art && visualRenderer) visualRenderer->setArt(*art);
+    // Found here, not on waking: a clone wakes before its children are made.
+    if (!levelMark) levelMark = gameObject().getComponentInChildren<LevelMark>();
     if (LevelMark* mark = levelMark.get()) mark->Show(level);
 }

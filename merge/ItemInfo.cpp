@@ -7,7 +7,6 @@
 
 void ItemInfo::awake() {
     visualRenderer = getComponent<nf::SpriteRenderer>();
-    levelMark = gameObject().getComponentInChildren<LevelMark>();
 }
 
 void ItemInfo::InitDummy(const std::string& name, int familyIndex, int fromSlot, int level) {
@@ -17,5 +16,7 @@ void ItemInfo::InitDummy(const std::string& name, int familyIndex, int fromSlot,
     itemId = level;
     const std::string* art = Utils::GetItemVisualById(index, itemId);
     if (art && visualRenderer) visualRenderer->setArt(*art);
+    // Found here, not on waking: a clone wakes before its children are made.
+    if (!levelMark) levelMark = gameObject().getComponentInChildren<LevelMark>();
     if (LevelMark* mark = levelMark.get()) mark->Show(level);
 }

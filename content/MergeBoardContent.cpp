@@ -36,8 +36,8 @@ constexpr float pitch = 2.3f;
 constexpr float cellSize = 2.12f;
 constexpr float pieceSize = 1.6f;
 // The pips of a piece's level sit on the lower edge of its picture, inside the cell's well.
-constexpr Vec2 levelMarkSize{0.9f, 0.3f};
-constexpr Vec2 levelMarkAt{0, -0.68f};
+constexpr Vec2 levelMarkSize{1.2f, 0.4f};
+constexpr Vec2 levelMarkAt{0, -0.62f};
 constexpr Vec2 boardCentre{0, -1.0f};
 // The dragged copy moves at up to 10 times the finger's distance from the controller a second. From below the
 // screen that is 2 to 3 units a frame over the board: it keeps up with a quick finger, yet glides, not jumps.

@@ -13,7 +13,7 @@ class PieceReturn : public nf::Behaviour<PieceReturn> {
 public:
     static constexpr float slideSeconds = 0.16f;
     static constexpr float shakeSeconds = 0.32f;
-    static constexpr float shakeWidth = 0.16f;  // world units to either side
+    static constexpr float shakeWidth = 0.22f;  // world units to either side
 
     // Starts the glide from a point of the world; a shake, when asked, follows it.
     void From(nf::Vec2 worldPoint, bool shake);

@@ -40,6 +40,12 @@ protected:
         EXPECT_NE(o, nullptr) << name;
         return *o->getComponent<UiLabel>();
     }
+    // The whole screen drawn at a scale, as a smaller window draws it: a label's size and box shrink with it.
+    static void scaleScreen(UiLabel& l, float scale) {
+        Transform* root = &l.transform();
+        while (root->parent()) root = root->parent();
+        root->setLocalScale({scale, scale});
+    }
     static float boxWidth(const UiLabel& l) { return l.getComponent<UiRect>()->screenRect().width; }
     static float fullSize(const UiLabel& l) { return l.size() * l.getComponent<UiRect>()->placement().scale.y; }
 };
@@ -74,53 +80,60 @@ TEST_F(LabelFit, EveryBuiltTextFitsItsBoxOnEveryPanel) {
 }
 
 // The longest each label can be given: 32-bit counts at their extremes, 64-bit prices, a wait to the end
-// of the calendar, gains of any level. Numbers shrink to stay whole where they can; what cannot fit even at
-// half its size shows its start and an ellipsis.
+// of the calendar, gains of any level, on a full-size screen and in a small window. Numbers shrink to stay
+// whole where they can; what cannot fit even at half its size shows its start and an ellipsis.
 TEST_F(LabelFit, TextsThatChangeInPlayFitTheirBoxesAtTheirLongest) {
     struct Case {
         const char* scene;
         const char* label;
         const char* longest;
-        bool whole;
+        bool wholeInFullSize;     // shown whole on a 1080 x 1920 screen
+        bool wholeInSmallWindow;  // and in a 540 x 960 window, where glyphs snapped to half as many pixels
     };
     const Case cases[] = {
-        {"Gameplay", "scoreTxt", "2147483647", true},
-        {"Gameplay", "bestScoreTxt", "Best: 2147483647", true},
-        {"Gameplay", "coinsTxt", "-2147483648", true},
-        {"Gameplay", "missileTxt", "9999", true},
-        {"Gameplay", "bombTxt", "2147483647", false},
-        {"Gameplay", "laserTxt", "-2147483648", false},
-        {"Gameplay", "dailyRewardTxt", "100:59:59", true},
-        {"Gameplay", "dailyRewardTxt", "9999:59:59", true},
-        {"Gameplay", "dailyRewardTxt", "87649415:59:59", true},  // to the last second of the year 9999
-        {"Gameplay", "coinTxt", "2147483647", true},
-        {"Gameplay", "adVideoCard secondsLeft", "-2147483648", false},
-        {"Upgrade", "coinTxt", "-2147483648", true},
-        {"Upgrade", "SS_LevelTxt", "LEVEL: -2147483648", true},
-        {"Upgrade", "BP_LevelTxt", "LEVEL: 2147483647", true},
-        {"Upgrade", "SS_GainTxt", "interval -1.234e-05 s \u2192 -1.234e-05 s", true},
-        {"Upgrade", "SS_GainTxt", "interval -1.234e-05 s, the top level", true},
-        {"Upgrade", "BP_GainTxt", "speed -1.234e+05 \u2192 -1.234e+05", true},
-        {"Upgrade", "SSUpgradePriceTxt", "123456789", true},
-        {"Upgrade", "SSUpgradePriceTxt", "2147483647", true},
-        {"Upgrade", "BPUpgradePriceTxt", "2814749767106560", true},  // the price at the top level
-        {"Upgrade", "BPUpgradePriceTxt", "9223372036854775807", false},
-        {"Character", "totalCoinsTxt", "-2147483648", true},
-        {"Character", "characterPriceTxt", "2147483647", true},
+        {"Gameplay", "scoreTxt", "2147483647", true, true},
+        {"Gameplay", "bestScoreTxt", "Best: 2147483647", true, true},
+        {"Gameplay", "coinsTxt", "-2147483648", true, true},
+        {"Gameplay", "missileTxt", "9999", true, true},
+        {"Gameplay", "bombTxt", "2147483647", false, false},
+        {"Gameplay", "laserTxt", "-2147483648", false, false},
+        {"Gameplay", "dailyRewardTxt", "100:59:59", true, true},
+        {"Gameplay", "dailyRewardTxt", "9999:59:59", true, true},
+        {"Gameplay", "dailyRewardTxt", "499999:59:59", true, true},     // the clock set back to 1970
+        {"Gameplay", "dailyRewardTxt", "87649415:59:59", true, false},  // to the last second of the year 9999
+        {"Gameplay", "coinTxt", "2147483647", true, true},
+        {"Gameplay", "adVideoCard secondsLeft", "-2147483648", false, false},
+        {"Upgrade", "coinTxt", "-2147483648", true, true},
+        {"Upgrade", "SS_LevelTxt", "LEVEL: -2147483648", true, true},
+        {"Upgrade", "BP_LevelTxt", "LEVEL: 2147483647", true, true},
+        {"Upgrade", "SS_GainTxt", "interval -1.234e-05 s \u2192 -1.234e-05 s", true, true},
+        {"Upgrade", "SS_GainTxt", "interval -1.234e-05 s, the top level", true, true},
+        {"Upgrade", "BP_GainTxt", "speed -1.234e+05 \u2192 -1.234e+05", true, true},
+        {"Upgrade", "SSUpgradePriceTxt", "123456789", true, true},
+        {"Upgrade", "SSUpgradePriceTxt", "2147483647", true, true},
+        {"Upgrade", "BPUpgradePriceTxt", "2814749767106560", true, true},  // the price at the top level
+        {"Upgrade", "BPUpgradePriceTxt", "9223372036854775807", false, false},
+        {"Character", "totalCoinsTxt", "-2147483648", true, true},
+        {"Character", "characterPriceTxt", "2147483647", true, true},
     };
     std::string loaded;
-    for (const Case& c : cases) {
-        const std::string what = std::string(c.scene) + " " + c.label + ": " + c.longest;
-        if (loaded != c.scene) open(loaded = c.scene);
-        UiLabel& l = label(c.label);
-        l.setText(c.longest);
-        const Text::Shown shown = l.shown();
-        EXPECT_GT(shown.width, 0) << what;
-        EXPECT_LE(shown.width, boxWidth(l)) << what;
-        EXPECT_GE(shown.size, fullSize(l) * Text::smallestShare - 0.5f) << what;
-        if (c.whole) {
-            EXPECT_EQ(shown.text, c.longest) << what;
-        } else {
+    for (const float scale : {1.0f, 0.5f})
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.scene) + " " + c.label + " at scale " + std::to_string(scale) +
+                                     ": " + c.longest;
+            if (loaded != c.scene) open(loaded = c.scene);
+            UiLabel& l = label(c.label);
+            scaleScreen(l, scale);
+            l.setText(c.longest);
+            const Text::Shown shown = l.shown();
+            EXPECT_GT(shown.width, 0) << what;
+            EXPECT_LE(shown.width, boxWidth(l)) << what;
+            EXPECT_GE(shown.size, fullSize(l) * Text::smallestShare - 0.5f) << what;
+            const bool whole = scale == 1 ? c.wholeInFullSize : c.wholeInSmallWindow;
+            if (whole) {
+                EXPECT_EQ(shown.text, c.longest) << what;
+                continue;
+            }
             if (!shown.text.ends_with(ellipsis)) {
                 ADD_FAILURE() << what << " shows " << shown.text << ", not cut short";
                 continue;
@@ -129,7 +142,6 @@ TEST_F(LabelFit, TextsThatChangeInPlayFitTheirBoxesAtTheirLongest) {
             EXPECT_FALSE(start.empty()) << what;
             EXPECT_TRUE(std::string_view(c.longest).starts_with(start)) << what << " shows " << shown.text;
         }
-    }
 }
 
 TEST_F(LabelFit, EveryCharactersNameIsShownWhole) {

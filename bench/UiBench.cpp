@@ -1,5 +1,5 @@
 // What the interface costs per frame on a busy screen under a held, moving pointer: routed alone (as headless
-// runs are) and drawn by the software renderer.
+// runs are), drawn by the software renderer, and drawn with counters too wide for their boxes, which shrink.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,7 +47,7 @@ private:
 // 48 buttons with images and labels, 24 counters whose numbers change every frame, 12 count-down covers.
 class BusyScreen {
 public:
-    BusyScreen() : runtime_("ui") {
+    explicit BusyScreen(float counterWidth = 160) : runtime_("ui") {
         World& world = runtime_->world;
         GameObject& screen = placed(world, "Screen", nullptr, {}, {1080, 1920});
         screen.addComponent<UiImage>().color = Color::bytes(24, 30, 52);
@@ -62,7 +62,7 @@ public:
         }
         for (int i = 0; i < 24; ++i) {
             auto& counter = placed(world, "Counter", &screen, {30.0f + 170 * float(i % 6), 1420.0f + 70 * float(i / 6)},
-                                   {160, 60})
+                                   {counterWidth, 60})
                                 .addComponent<UiLabel>();
             ticker.counters.push_back(&counter);
         }
@@ -113,6 +113,14 @@ void UiRoutedAndDrawn(benchmark::State& state) {
     screen.measure(state, "routed and drawn");
 }
 BENCHMARK(UiRoutedAndDrawn)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// Counters of four and five digits in boxes of 70: each is fitted anew whenever its number changes.
+void UiCountersShrunkToFit(benchmark::State& state) {
+    BusyScreen screen(70);
+    screen.runtime().renderer.setAlwaysDraw(true);
+    screen.measure(state, "routed and drawn, counters shrunk to fit");
+}
+BENCHMARK(UiCountersShrunkToFit)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nf

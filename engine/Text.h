@@ -5,7 +5,8 @@
 // texture while it changes.
 //
 // Text given a width to fit in never runs past it:
-// - it is drawn at its size while it fits; wider, at the largest pixel size that fits, down to half its size;
+// - it is drawn at its size while it fits; wider, at the largest pixel size that fits (found from the width's
+//   proportion and one size either way), down to half its size;
 // - still too wide at half its size, each line is cut short with an ellipsis at that size;
 // - a number that shrinks stays on the digit strip of its new size, so that a number changing in play costs
 //   no allocation once that strip is made; only a cut number is laid out as words.

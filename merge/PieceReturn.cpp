@@ -8,7 +8,8 @@ using nf::tween::Keyframe;
 
 void PieceReturn::From(nf::Vec2 worldPoint, bool shake) {
     const nf::Transform* cell = transform().parent();
-    offset_ = cell ? cell->inverseTransformPoint(worldPoint) : worldPoint - transform().position();
+    if (!cell) return;  // not in a cell: nowhere to go home to
+    offset_ = cell->inverseTransformPoint(worldPoint);
     // The share of the way still to go: quick at first, settling into the cell.
     const Keyframe slide[] = {{0, 1}, {slideSeconds, 0, Ease::OutQuad}};
     slide_.emplace(slide);

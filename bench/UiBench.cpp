@@ -1,5 +1,5 @@
 // What the interface costs per frame on a busy screen under a held, moving pointer: routed alone (as headless
-// runs are) and drawn by the software renderer.
+// runs are), drawn by the software renderer, and drawn with counters too wide for their boxes, which shrink.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,10 +33,11 @@ class Ticker : public Behaviour<Ticker> {
 public:
     std::vector<UiLabel*> counters;
     std::vector<UiImage*> covers;
+    long long from = 0;
     void update() override {
         ++frame_;
         for (std::size_t i = 0; i < counters.size(); ++i)
-            counters[i]->setNumber(frame_ * 7 + static_cast<long long>(i));
+            counters[i]->setNumber(from + frame_ * 7 + static_cast<long long>(i));
         for (UiImage* c : covers) c->fillAmount = float(frame_ % 300) / 300.0f;
     }
 
@@ -47,11 +48,13 @@ private:
 // 48 buttons with images and labels, 24 counters whose numbers change every frame, 12 count-down covers.
 class BusyScreen {
 public:
-    BusyScreen() : runtime_("ui") {
+    // Counters in boxes of counterWidth count up from countFrom.
+    explicit BusyScreen(float counterWidth = 160, long long countFrom = 0) : runtime_("ui") {
         World& world = runtime_->world;
         GameObject& screen = placed(world, "Screen", nullptr, {}, {1080, 1920});
         screen.addComponent<UiImage>().color = Color::bytes(24, 30, 52);
         auto& ticker = screen.addComponent<Ticker>();
+        ticker.from = countFrom;
         for (int i = 0; i < 48; ++i) {
             GameObject& b = placed(world, "Button", &screen, {30.0f + 262 * float(i % 4), 60.0f + 110 * float(i / 4)},
                                    {240, 90});
@@ -62,7 +65,7 @@ public:
         }
         for (int i = 0; i < 24; ++i) {
             auto& counter = placed(world, "Counter", &screen, {30.0f + 170 * float(i % 6), 1420.0f + 70 * float(i / 6)},
-                                   {160, 60})
+                                   {counterWidth, 60})
                                 .addComponent<UiLabel>();
             ticker.counters.push_back(&counter);
         }
@@ -113,6 +116,15 @@ void UiRoutedAndDrawn(benchmark::State& state) {
     screen.measure(state, "routed and drawn");
 }
 BENCHMARK(UiRoutedAndDrawn)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// Counters of four digits in boxes of 70, which shrink them by a third: each is fitted anew whenever its
+// number changes.
+void UiCountersShrunkToFit(benchmark::State& state) {
+    BusyScreen screen(70, 1000);
+    screen.runtime().renderer.setAlwaysDraw(true);
+    screen.measure(state, "routed and drawn, counters shrunk to fit");
+}
+BENCHMARK(UiCountersShrunkToFit)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nf

@@ -17,6 +17,8 @@
 #include "merge/GameController.h"
 #include "merge/Item.h"
 #include "merge/ItemInfo.h"
+#include "merge/LevelMark.h"
+#include "merge/PieceReturn.h"
 #include "merge/Ro360.h"
 #include "merge/Slot.h"
 #include "screens/HideWhilePlaying.h"
@@ -33,6 +35,9 @@ constexpr int rows = 3;
 constexpr float pitch = 2.3f;
 constexpr float cellSize = 2.12f;
 constexpr float pieceSize = 1.6f;
+// The pips of a piece's level sit on the lower edge of its picture, inside the cell's well.
+constexpr Vec2 levelMarkSize{1.2f, 0.4f};
+constexpr Vec2 levelMarkAt{0, -0.62f};
 constexpr Vec2 boardCentre{0, -1.0f};
 // The dragged copy moves at up to 10 times the finger's distance from the controller a second. From below the
 // screen that is 2 to 3 units a frame over the board: it keeps up with a quick finger, yet glides, not jumps.
@@ -46,6 +51,7 @@ constexpr int cellOrder = 1;
 constexpr int pieceOrder = 2;
 constexpr int previewOrder = 2;
 constexpr int draggedOrder = 40;
+constexpr int overPiece = 1;  // the level's pips over the picture they belong to
 
 nf::SpriteRenderer& picture(nf::GameObject& o, const char* art, float size, int order) {
     auto& s = o.addComponent<nf::SpriteRenderer>();
@@ -55,16 +61,28 @@ nf::SpriteRenderer& picture(nf::GameObject& o, const char* art, float size, int 
     return s;
 }
 
+void levelMark(nf::GameObject& piece, int order) {
+    nf::GameObject& mark = nf::World::current().createTemplate("Level", &piece);
+    mark.transform().setLocalPosition(levelMarkAt);
+    auto& pips = mark.addComponent<nf::SpriteRenderer>();
+    pips.setSize(levelMarkSize);
+    pips.sortingOrder = order + overPiece;
+    mark.addComponent<LevelMark>();
+}
+
 void pieceTemplates() {
     nf::Resources& resources = nf::Resources::current();
     if (resources.findTemplate("Prefabs/Item")) return;
     nf::World& world = nf::World::current();
     nf::GameObject& item = world.createTemplate("Item");
     picture(item, nullptr, pieceSize, pieceOrder);
+    levelMark(item, pieceOrder);
     item.addComponent<Item>();
+    item.addComponent<PieceReturn>();
     resources.registerTemplate("Prefabs/Item", item);
     nf::GameObject& dummy = world.createTemplate("ItemDummy");
     picture(dummy, nullptr, pieceSize, draggedOrder);
+    levelMark(dummy, draggedOrder);
     dummy.addComponent<ItemInfo>();
     resources.registerTemplate("Prefabs/ItemDummy", dummy);
 }

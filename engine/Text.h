@@ -3,7 +3,15 @@
 // applied while drawing and costs nothing. Numbers need no texture of their own: their glyphs come from the
 // shared digit strip of their size, and a number after words and a space ("Best: 42") keeps the words'
 // texture while it changes.
+//
+// Text given a width to fit in never runs past it:
+// - it is drawn at its size while it fits; wider, at the largest pixel size that fits (found from the width's
+//   proportion and one size either way), down to half its size;
+// - still too wide at half its size, each line is cut short with an ellipsis at that size;
+// - a number that shrinks stays on the digit strip of its new size, so that a number changing in play costs
+//   no allocation once that strip is made; only a cut number is laid out as words.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +51,10 @@ public:
     TextAlign align() const { return align_; }
     // Where the anchor lies: at the left end, the middle or the right end; lines align the same way.
     void setAlign(TextAlign align);
+    // The widest it may be drawn, in the unit of its size; 0 (the default) lets it be as wide as it comes.
+    void fitWithin(float width) { fitWidth_ = width; }
+    // The smallest share of its size a text shrinks to before it is cut.
+    static constexpr float smallestShare = 0.5f;
 
     // The text's box at a size, in the unit of that size: width, height, and how far below the top of the
     // box lies the middle of its capitals and digits, the height text is centred on.
@@ -53,6 +65,15 @@ public:
     };
     Box box(float size) const;
 
+    // What drawing shows now, fitted to its width: the size and width, in the unit of its size, and the
+    // text, whole or cut short with an ellipsis.
+    struct Shown {
+        float size = 0;
+        float width = 0;
+        std::string_view text;
+    };
+    Shown shown(Renderer& renderer);
+
     // Textures made so far.
     int rebuilds() const { return rebuilds_; }
 
@@ -60,8 +81,28 @@ public:
     void draw(Renderer& renderer, Vec2 anchor, const Color& color, float rotation);
 
 private:
-    // The texture of the words before the number, or of the whole text when no digit strip draws it.
-    bool prepareTexture(Renderer& renderer, SizedFont& font, int pixels, bool whole);
+    // What the texture shows: the whole text, the words before a number the digit strip draws, or the
+    // text cut short.
+    enum class Part { Whole, Words, Cut };
+    // The pixel size it is drawn at and how wide it is there, in font pixels, for a size asked in pixels.
+    struct Fitting {
+        int pixels = 0;
+        int width = 0;
+        bool cut = false;
+    };
+    struct FitKey {
+        std::uint32_t revision = ~0u;
+        int asked = 0;
+        int limit = 0;
+        bool operator==(const FitKey&) const = default;
+    };
+
+    bool prepareTexture(Renderer& renderer, SizedFont& font, int pixels, Part part);
+    int askedPixels(const Renderer& renderer) const;
+    Fitting fit(Renderer& renderer, int asked);
+    // As drawn at this font's size: numbers from the digit strip, after their words' width.
+    int widthAt(Renderer& renderer, SizedFont& font, int pixels);
+    void cutToFit(SizedFont& font, int limit);
 
     std::string text_;
     std::string words_;  // before the number, when there are both
@@ -70,11 +111,24 @@ private:
     TextAlign align_ = TextAlign::Centre;
     bool number_ = false;  // ends in a number drawn from the digit strip, after words_ if any
     int lines_ = 1;
+    std::uint32_t revision_ = 0;  // counts the changes of the text
     std::unique_ptr<Texture> texture_;
-    int texturePixels_ = 0;     // the pixel size the texture was made at
-    bool textureWhole_ = true;  // of the whole text, not of the words before the number
-    bool stale_ = true;         // changed since the texture was made
+    int texturePixels_ = 0;          // the pixel size the texture was made at
+    Part texturePart_ = Part::Whole;
+    bool stale_ = true;              // changed since the texture was made
     int rebuilds_ = 0;
+
+    float fitWidth_ = 0;
+    FitKey fitKey_;    // what fitted_ was worked out for
+    Fitting fitted_;
+    std::string cut_;  // the text cut short, while it is
+    // The width of words_ in font pixels at the last two pixel sizes asked (0: none), the size asked and the
+    // one it shrank to, so that a shrunk number changing after its words measures nothing again.
+    struct WordsWidth {
+        int pixels = 0;
+        int width = 0;
+    };
+    WordsWidth wordsWidths_[2];
 };
 
 }  // namespace nf

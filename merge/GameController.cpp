@@ -15,8 +15,18 @@
 #include "merge/Config.h"
 #include "merge/Item.h"
 #include "merge/ItemInfo.h"
+#include "merge/PieceReturn.h"
 #include "merge/Slot.h"
 #include "merge/Utils.h"
+#include "services/SoundManager.h"
+
+namespace {
+using ZuvedeviRarav::SoundManager;
+
+void playSound(SoundManager::Sound SoundManager::*which) {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->*which);
+}
+}  // namespace
 
 void GameController::awake() {
     instance = this;
@@ -88,7 +98,7 @@ void GameController::SendRayCast() {
             OnItemMergedWithTarget(cell->id);
         } else {
             nf::Log::info("merge fail.");
-            OnItemCarryFail();
+            OnMergeFailed();
         }
     }
 }
@@ -112,12 +122,26 @@ void GameController::OnItemMergedWithTarget(int targetSlotId) {
     if (Item* old = cell->currentItem.get()) nf::World::current().destroy(old->gameObject());
     cell->CreateItem(copy->itemName, copy->index, copy->itemId + 1);
     DropCarried();
+    playSound(&SoundManager::merge);
 }
 
-void GameController::OnItemCarryFail() {
+// Also for a piece let go over nothing: it glides back from where it was let go, without a word.
+void GameController::OnItemCarryFail() { ReturnCarried(false); }
+
+// The piece goes home as from any other release, then shakes there with a soft sound: the merge did not take.
+void GameController::OnMergeFailed() {
+    ReturnCarried(true);
+    playSound(&SoundManager::mergeFail);
+}
+
+void GameController::ReturnCarried(bool shake) {
     ItemInfo* copy = carryingItem.get();
     if (!copy) return;
-    if (Slot* home = GetSlotById(copy->slotId)) home->CreateItem(copy->itemName, copy->index, copy->itemId);
+    if (Slot* home = GetSlotById(copy->slotId)) {
+        home->CreateItem(copy->itemName, copy->index, copy->itemId);
+        if (Item* piece = home->currentItem.get())
+            if (PieceReturn* glide = piece->getComponent<PieceReturn>()) glide->From(copy->transform().position(), shake);
+    }
     DropCarried();
 }
 

@@ -1,5 +1,6 @@
 // The merge board: draws random weapon pieces into free cells, drags a piece to another cell, merges two
-// equal ones into the next level, and asks for an ad every few draws. Where it stands sets the drag speed.
+// equal ones into the next level (with a sound; one that does not take sends the piece home shaking, with a
+// soft one), and asks for an ad every few draws. Where it stands sets the drag speed.
 #pragma once
 #include <map>
 #include <vector>
@@ -39,7 +40,11 @@ private:
     void SendRayCast();
     void OnItemSelected();
     void OnItemMergedWithTarget(int targetSlotId);
+    // The dragged piece goes back to its own cell, gliding from where it was let go.
     void OnItemCarryFail();
+    // The same, then it shakes there with a soft sound: the merge did not take.
+    void OnMergeFailed();
+    void ReturnCarried(bool shake);
     void DropCarried();
 
     nf::Vec2 _target;

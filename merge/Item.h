@@ -8,6 +8,7 @@
 namespace nf {
 class SpriteRenderer;
 }
+class LevelMark;
 class Slot;
 
 class Item : public nf::Behaviour<Item> {
@@ -18,8 +19,10 @@ public:
     nf::Ref<Slot> parentSlot;
     // The renderer on the piece's own object.
     nf::Ref<nf::SpriteRenderer> visualRenderer;
+    // The pips of its level, on a child object.
+    nf::Ref<LevelMark> levelMark;
 
     void awake() override;
-    // Stores the piece and shows its picture from the catalogue.
+    // Stores the piece and shows its picture from the catalogue and the pips of its level.
     void Init(const std::string& name, int familyIndex, int level, Slot& slot);
 };

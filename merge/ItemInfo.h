@@ -8,6 +8,7 @@
 namespace nf {
 class SpriteRenderer;
 }
+class LevelMark;
 
 class ItemInfo : public nf::Behaviour<ItemInfo> {
 public:
@@ -17,8 +18,10 @@ public:
     int itemId = 0;  // level
     // The renderer on the copy's own object.
     nf::Ref<nf::SpriteRenderer> visualRenderer;
+    // The pips of its level, on a child object, as on the piece it copies.
+    nf::Ref<LevelMark> levelMark;
 
     void awake() override;
-    // Stores the piece and shows its picture from the catalogue.
+    // Stores the piece and shows its picture from the catalogue and the pips of its level.
     void InitDummy(const std::string& name, int familyIndex, int fromSlot, int level);
 };

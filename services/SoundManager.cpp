@@ -37,7 +37,9 @@ SoundManager::SoundManager(const SoundManager& o)
       gameOver(o.gameOver),
       tick(o.tick),
       rewarded(o.rewarded),
-      unlock(o.unlock) {}
+      unlock(o.unlock),
+      merge(o.merge),
+      mergeFail(o.mergeFail) {}
 
 void SoundManager::awake() { ClaimInstance(Instance, *this, InstancePolicy::FirstStays); }
 
@@ -53,6 +55,8 @@ void SoundManager::LoadClips() {
     tick.clip = audio.clip("tick");
     rewarded.clip = audio.clip("rewarded");
     unlock.clip = audio.clip("unlock");
+    merge.clip = audio.clip("merge");
+    mergeFail.clip = audio.clip("mergeFail");
 }
 
 nf::AudioSource& SoundManager::AudioSource() {

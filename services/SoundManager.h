@@ -50,11 +50,14 @@ public:
     Sound tick;
     Sound rewarded;
     Sound unlock;
+    // Two pieces of the merge board became one of the next level / a merge did not take (soft, not a scold).
+    Sound merge;
+    Sound mergeFail;
     // Found on this object when first needed (and added when it has none); set it to use another.
     nf::Ref<nf::AudioSource> audioSource;
     PlayingState musicState = PlayingState::Stopped;
 
-    // Gives each of the eight effects the clip of the same name from assets/sounds/.
+    // Gives each effect the clip of the same name from assets/sounds/.
     void LoadClips();
 
     nf::AudioSource& AudioSource();

@@ -8,8 +8,10 @@
 #include "content/PlayField.h"
 #include "core/EventManager.h"
 #include "engine/Camera.h"
+#include "engine/AudioSource.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/ScreenCapture.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -20,8 +22,12 @@
 #include "merge/Item.h"
 #include "merge/Ro360.h"
 #include "merge/ItemInfo.h"
+#include "merge/LevelMark.h"
+#include "merge/PieceReturn.h"
 #include "merge/Slot.h"
 #include "merge/Utils.h"
+#include "services/SoundManager.h"
+#include "tests/RenderFixture.h"
 #include "tests/TestRuntime.h"
 
 namespace nf {
@@ -36,8 +42,8 @@ public:
     std::vector<int> payloads;
 };
 
-// The board on a scene of its own: a camera framing the play field as the game's does, and nothing else
-// that could catch the pointer.
+// The board on a scene of its own: a camera framing the play field as the game's does, the sound service,
+// and nothing else that could catch the pointer.
 class MergeBoard : public test::RuntimeTest {
 protected:
     void SetUp() override {
@@ -45,6 +51,9 @@ protected:
         EventManager::Init();
         world().registerScene("MergeBoard", [](World& w) {
             w.create("Main Camera").addComponent<Camera>().orthographicSize = PlayField::cameraSize;
+            GameObject& sound = w.create("SoundManager");
+            sound.addComponent<AudioSource>();
+            sound.addComponent<ZuvedeviRarav::SoundManager>().LoadClips();
             buildMergeBoard(w);
         });
         world().loadSceneNow("MergeBoard");
@@ -52,6 +61,15 @@ protected:
     }
 
     GameController& board() { return *GameController::instance; }
+    ZuvedeviRarav::SoundManager& sounds() { return *ZuvedeviRarav::SoundManager::Instance; }
+    // The sounds asked for since the count was taken: how many, and the last one.
+    struct Heard {
+        std::uint64_t count;
+        AudioClip last;
+    };
+    Heard heardSince(std::uint64_t count) {
+        return {runtime->audio.oneShotCount() - count, runtime->audio.lastOneShot().clip};
+    }
     Slot& cell(int id) { return *board().GetSlotById(id); }
     int cellCount() { return int(board().SlotDictionary().size()); }
     void put(int id, int family, int level) {
@@ -204,7 +222,7 @@ TEST_F(MergeBoard, TheDraggedCopyIsALittleLargerOnTopAndCatchesUpWithTheFinger) 
     std::vector<SpriteRenderer*> drawn;
     world().findAll(drawn);
     for (SpriteRenderer* s : drawn)
-        if (s->getComponent<ItemInfo>() == nullptr) {
+        if (s->getComponent<ItemInfo>() == nullptr && s->transform().parent() != &copy->transform()) {
             EXPECT_LT(s->sortingOrder, copyOrder) << s->gameObject().name();
         }
 
@@ -366,6 +384,157 @@ TEST_F(MergeBoard, ThePreviewMakesOneTurnPerRotationDurationAndCarriesOn) {
     EXPECT_NEAR(turning.localRotation() - first, 360, 0.1f);
     frames(framesPerTurn / 2);
     EXPECT_NEAR(turning.localRotation() - first, 540, 0.1f) << "the next turn goes on from the last";
+}
+
+// The board's two sounds, each in its own branch: a merge plays its sound, a merge that does not take the
+// soft one, and a piece that lands or goes home from nowhere plays neither.
+TEST_F(MergeBoard, AMergePlaysItsSoundAFailedOneTheSoftOneAndNeverTheOther) {
+    enum class Sound { None, Merge, Fail };
+    struct Case {
+        const char* what;
+        int family, level;              // the dragged piece, from cell 1
+        int targetFamily, targetLevel;  // the piece in cell 6, if any
+        bool target;
+        Vec2 releasedAt;  // from cell 6's centre
+        Sound heard;
+    };
+    const Case cases[] = {
+        {"two level-0 pieces merge", 0, 0, 0, 0, true, {}, Sound::Merge},
+        {"two level-1 pieces merge", 2, 1, 2, 1, true, {}, Sound::Merge},
+        {"two top-level pieces", 4, 2, 4, 2, true, {}, Sound::Fail},
+        {"equal levels, other names", 0, 0, 1, 0, true, {}, Sound::Fail},
+        {"one name, other levels", 3, 0, 3, 1, true, {}, Sound::Fail},
+        {"dropped on an empty cell", 1, 1, 0, 0, false, {}, Sound::None},
+        {"let go away from the board", 1, 0, 0, 0, false, {0, 14}, Sound::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearBoard();
+        frames(60);  // the last case's sounds are over
+        put(1, c.family, c.level);
+        if (c.target) put(6, c.targetFamily, c.targetLevel);
+        const std::uint64_t before = runtime->audio.oneShotCount();
+        drag(centreOf(1), centreOf(6) + c.releasedAt);
+        const Heard heard = heardSince(before);
+        EXPECT_EQ(heard.count, c.heard == Sound::None ? 0u : 1u);
+        if (c.heard != Sound::None) {
+            EXPECT_EQ(heard.last, c.heard == Sound::Merge ? sounds().merge.clip : sounds().mergeFail.clip);
+        }
+    }
+    EXPECT_NE(sounds().merge.clip, sounds().mergeFail.clip);
+    EXPECT_GT(sounds().mergeFail.clip.length(), 0) << "the sound is in the assets";
+}
+
+TEST_F(MergeBoard, TheSoftSoundOfAFailedMergeIsSilentWhileMuted) {
+    if (!runtime->audio.hasDevice()) GTEST_SKIP() << "no audio device to measure";
+    sounds().ToggleMute();
+    put(1, 0, 0);
+    put(6, 1, 0);
+    const std::uint64_t before = runtime->audio.oneShotCount();
+    drag(centreOf(1), centreOf(6));
+    ASSERT_EQ(heardSince(before).count, 1u);
+    EXPECT_EQ(heardSince(before).last, sounds().mergeFail.clip);
+    EXPECT_EQ(runtime->audio.channelVolume(runtime->audio.lastOneShot().channel), 0.0f);
+}
+
+// The piece is back in its cell at once (full, ready to fire); only its picture travels from where it was
+// let go, shakes sideways after a failed merge, and comes to rest exactly on the cell's centre.
+TEST_F(MergeBoard, APieceThatCannotLandGlidesHomeShakesAfterAFailedMergeAndEndsExactlyInItsCell) {
+    struct Case {
+        const char* what;
+        bool onOtherPiece;  // a failed merge, else let go away from the board
+        bool shakes;
+    };
+    const Case cases[] = {{"a failed merge", true, true}, {"let go away from the board", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearBoard();
+        put(1, 0, 0);
+        put(6, 1, 0);
+        const Vec2 home = centreOf(1);
+        const Vec2 letGo = c.onOtherPiece ? centreOf(6) : Vec2{4, 9.5f};
+        pointer(PointerEvent::Kind::Press, home);
+        for (int step = 1; step <= 4; ++step) pointer(PointerEvent::Kind::Move, lerp(home, letGo, float(step) / 4));
+        frames(20);
+        const Vec2 copyAt = board().CarryingItem()->transform().position();
+        pointer(PointerEvent::Kind::Release, letGo);
+
+        ASSERT_EQ(pieceIn(1), catalogue(0, 0)) << "in its cell at once";
+        Item* piece = cell(1).currentItem.get();
+        EXPECT_LT(distance(piece->transform().position(), copyAt), 0.6f) << "starts about where it was let go";
+        float nearest = distance(piece->transform().position(), home), widestSideways = 0;
+        const int slideFrames = int(PieceReturn::slideSeconds * 60);  // whole frames within the glide
+        for (int frame = 1; frame <= 60; ++frame) {
+            frames(1);
+            const Vec2 at = piece->transform().position();
+            if (frame <= slideFrames) {
+                EXPECT_LE(distance(at, home), nearest + 1e-4f) << "frame " << frame << ": the glide only closes in";
+                nearest = std::min(nearest, distance(at, home));
+            } else {
+                EXPECT_FLOAT_EQ(at.y, home.y) << "frame " << frame << ": only sideways after the glide";
+                widestSideways = std::max(widestSideways, std::abs(at.x - home.x));
+            }
+        }
+        if (c.shakes) {
+            EXPECT_GT(widestSideways, PieceReturn::shakeWidth * 0.6f);
+            EXPECT_LE(widestSideways, PieceReturn::shakeWidth * 1.01f);
+        } else {
+            EXPECT_EQ(widestSideways, 0.0f);
+        }
+        EXPECT_FALSE(piece->getComponent<PieceReturn>()->Moving());
+        EXPECT_EQ(piece->transform().localPosition(), (Vec2{0, 0}));
+        EXPECT_EQ(piece->transform().position(), home) << "exactly on the cell's centre";
+        EXPECT_EQ(pieceIn(6), catalogue(1, 0));
+    }
+}
+
+// Counts the separate runs of the pips' gold along a row of the picture.
+int goldRunsAlong(const test::Picture& p, int y, int fromX, int toX) {
+    int runs = 0;
+    bool inGold = false;
+    for (int x = fromX; x <= toX; ++x) {
+        const test::Rgb c = p.at(x, y);
+        const bool gold = c.r > 200 && c.g > 130 && c.b < 140;
+        runs += gold && !inGold;
+        inGold = gold;
+    }
+    return runs;
+}
+
+// Two pieces of one family differ in the pips drawn on them, one to three by level; the copy that follows the
+// finger shows the same.
+TEST_F(MergeBoard, EveryPieceShowsOnePipPerLevelAndItsDraggedCopyTheSame) {
+    for (int level = 0; level < Config::WEAPON_MAX_LEVEL; ++level) put(level, 2, level);
+    frames(1);
+    const auto file = runtime->options().saveFolder / "board.png";
+    ScreenCapture::captureScreenshot(file);
+    frames(1);
+    const test::Picture picture(file);
+    ASSERT_TRUE(picture.ok());
+    for (int level = 0; level < Config::WEAPON_MAX_LEVEL; ++level) {
+        SCOPED_TRACE(level);
+        Item* piece = cell(level).currentItem.get();
+        ASSERT_NE(piece->levelMark.get(), nullptr);
+        EXPECT_EQ(piece->levelMark->Pips(), level + 1);
+        const SpriteRenderer* pips = piece->levelMark->getComponent<SpriteRenderer>();
+        EXPECT_GT(pips->sortingOrder, piece->getComponent<SpriteRenderer>()->sortingOrder) << "drawn over the piece";
+        const Vec2 markAt = screenAt(piece->levelMark->transform().position());
+        const Vec2 cellLeft = screenAt(centreOf(level) - Vec2{0.8f, 0}), cellRight = screenAt(centreOf(level) + Vec2{0.8f, 0});
+        EXPECT_EQ(goldRunsAlong(picture, int(markAt.y), int(cellLeft.x), int(cellRight.x)), level + 1) << "pips drawn";
+    }
+    for (int level = 0; level < Config::WEAPON_MAX_LEVEL; ++level) {
+        pointer(PointerEvent::Kind::Press, centreOf(level));
+        ItemInfo* copy = board().CarryingItem();
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy->levelMark.get(), nullptr);
+        EXPECT_EQ(copy->levelMark->Pips(), level + 1) << "the copy of level " << level;
+        pointer(PointerEvent::Kind::Release, centreOf(level));
+    }
+    put(5, 0, 0);
+    Item* odd = cell(5).currentItem.get();
+    odd->levelMark->Show(Config::WEAPON_MAX_LEVEL);
+    EXPECT_EQ(odd->levelMark->Pips(), 0) << "a level off the board shows no pips";
+    EXPECT_FALSE(odd->levelMark->getComponent<SpriteRenderer>()->enabled());
 }
 
 TEST_F(MergeBoard, TheDumpListsEveryCellAndThePieceInIt) {

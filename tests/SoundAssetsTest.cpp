@@ -62,6 +62,7 @@ struct Expected {
 const Expected kSounds[] = {
     {"button.wav", 0.25},   {"item.wav", 1.5}, {"bulletExplore.wav", 0.25}, {"ballExplore.wav", 0.25},
     {"gameOver.wav", 1.5}, {"tick.wav", 0.25}, {"rewarded.wav", 1.5},       {"unlock.wav", 1.5},
+    {"merge.wav", 0.6},    {"mergeFail.wav", 0.6},
 };
 
 TEST(SoundAssets, EveryEffectIsShortCleanPcm) {

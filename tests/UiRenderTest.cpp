@@ -316,6 +316,65 @@ TEST_F(UiPicture, ALabelMakesItsTextureOnlyWhenItsTextChanges) {
     EXPECT_EQ(label.rebuilds(), 2);
 }
 
+// A number from the digit strip, a number after words, words, and texts too long even at half their size:
+// the ink stays inside the box in every alignment, and what shrank is still as tall as half its size.
+TEST_F(UiPicture, ATextWiderThanItsBoxShrinksThenIsCutShortAndNeverRunsPast) {
+    struct Case {
+        const char* text;
+        float boxWidth;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"2147483647", 420, false},
+        {"Best: 2147483647", 520, false},
+        {"interval 0.1182 s \u2192 0.1164 s", 800, false},
+        {"9223372036854775807", 300, true},
+        {"Community page coming soon", 200, true},
+    };
+    const float size = 100;
+    UiLabel& label = placed("label", {200, 900, 100, 160}).addComponent<UiLabel>();
+    for (const Case& c : cases)
+        for (const TextAlign align : {TextAlign::Left, TextAlign::Centre, TextAlign::Right}) {
+            const std::string what = std::string(c.text) + ", align " + std::to_string(int(align));
+            const Rect r{200, 900, c.boxWidth, 160};
+            label.getComponent<UiRect>()->sizeDelta = r.size();
+            label.setText(c.text);
+            label.setSize(size);
+            label.setAlign(align);
+            ASSERT_GT(label.textWidth(), r.width) << what << ": too wide at its size";
+            const Text::Shown shown = label.shown();
+            const Ink ink = inkOf(capture());
+            ASSERT_GT(ink.count, 300) << what;
+            EXPECT_GE(ink.left, r.x) << what;
+            EXPECT_LE(ink.right + 1, r.x + r.width) << what;
+            EXPECT_LE(shown.width, r.width) << what;
+            EXPECT_GE(float(ink.top + 1 - ink.bottom), size * Text::smallestShare * 0.7f) << what << ": readable";
+            EXPECT_EQ(shown.text.ends_with("\u2026"), c.cut) << what;
+            EXPECT_EQ(shown.size, c.cut ? size * Text::smallestShare : shown.size) << what;
+            EXPECT_LT(shown.size, size) << what;
+        }
+}
+
+// A number that had to shrink is still drawn from the digit strip: changing it every frame makes no texture
+// and allocates nothing once the strip of its size is made.
+TEST_F(UiPicture, AShrunkNumberChangingEveryFrameStaysOnTheDigitStrip) {
+    UiLabel& label = placed("label", {100, 900, 450, 120}).addComponent<UiLabel>();
+    label.setSize(100);
+    runtime->renderer.setAlwaysDraw(true);
+    long long value = 1'000'000'000;
+    label.setNumber(value);
+    frames(2);
+    ASSERT_LT(label.shown().size, 100) << "shrunk";
+    const std::size_t before = bench::heapAllocations();
+    for (int frame = 0; frame < 30; ++frame) {
+        label.setNumber(++value);
+        frames(1);
+    }
+    EXPECT_EQ(bench::heapAllocations() - before, 0u);
+    EXPECT_EQ(label.rebuilds(), 0);
+    EXPECT_LE(label.shown().width, 450);
+}
+
 // ---- what is drawn, and over what ------------------------------------------------------------------
 
 TEST_F(UiPicture, ShownElementsDrawOverTheWorldInHierarchyOrder) {

@@ -206,6 +206,28 @@ Buffer unlock() {
     return out;
 }
 
+// Two pieces become one: a quick rising pluck that lands on a bright fifth.
+Buffer merge() {
+    Buffer out;
+    Envelope pluck{0.003, 0.06, 0.25, 0.09};
+    mix(out, 0, tone({.hz = pitch(79), .held = 0.05, .env = pluck, .level = 0.45, .fmRatio = 2, .fmIndex = 1}));  // G5
+    mix(out, 0.06, tone({.hz = pitch(86), .held = 0.14, .env = pluck, .level = 0.5, .fmRatio = 2, .fmIndex = 1.1}));  // D6
+    mix(out, 0.06, tone({.hz = pitch(91), .held = 0.12, .env = {0.002, 0.05, 0, 0.1}, .level = 0.2, .fmRatio = 1.4,
+                         .fmIndex = 0.8}));  // G6
+    return out;
+}
+
+// A merge that did not take: two soft, low, muffled knocks falling a little, heard but never a scold.
+Buffer mergeFail() {
+    Buffer out;
+    Envelope knock{0.006, 0.04, 0, 0.07};
+    mix(out, 0, tone({.hz = 247, .held = 0.05, .env = knock, .level = 0.8, .bend = 0.85, .glide = 0.08}));
+    mix(out, 0.11, tone({.hz = 196, .held = 0.06, .env = knock, .level = 0.7, .bend = 0.85, .glide = 0.09}));
+    mix(out, 0, noise({.held = 0.02, .env = {0.002, 0.01, 0, 0.03}, .level = 0.25, .lowFrom = 900, .lowTo = 400,
+                       .high = 60}));
+    return out;
+}
+
 void normalise(Buffer& sound, double peak) {
     double loudest = 0;
     for (double x : sound) loudest = std::max(loudest, std::abs(x));
@@ -250,6 +272,8 @@ const Effect kEffects[] = {
     {"tick.wav", tick, 0.6},
     {"rewarded.wav", rewarded, 0.89},
     {"unlock.wav", unlock, 0.89},
+    {"merge.wav", merge, 0.75},
+    {"mergeFail.wav", mergeFail, 0.45},
 };
 
 }  // namespace

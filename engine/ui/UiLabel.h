@@ -1,5 +1,7 @@
 // Interface text in its rectangle: at its left edge, middle or right edge as aligned, centred on the
-// rectangle's height, grown with its rectangle's scale. Presses go through it to what lies below.
+// rectangle's height, grown with its rectangle's scale. Text wider than the rectangle shrinks, down to half
+// its size, and is then cut short with an ellipsis, so it never runs past. Presses go through it to what
+// lies below.
 #pragma once
 #include <string>
 #include <string_view>
@@ -23,8 +25,11 @@ public:
     void setFace(FontFace face) { text_.setFace(face); }
     TextAlign align() const { return text_.align(); }
     void setAlign(TextAlign align) { text_.setAlign(align); }
-    // How wide the text is drawn at its size, in reference pixels before the rectangle's scale.
+    // How wide the text is at its size, in reference pixels before the rectangle's scale.
     float textWidth() const { return text_.box(size_).width; }
+    // What drawing it shows in its rectangle as it is placed now: the size, the width (in screen reference
+    // pixels) and the text, whole or cut short.
+    Text::Shown shown();
     // Textures made so far (plain numbers need none).
     int rebuilds() const { return text_.rebuilds(); }
 

@@ -268,7 +268,7 @@ TEST_F(AdsTest, AReviveEndsOnceThroughTheRewardRuleWhateverTheVideoDoes) {
             continues += s == GameState::Playing;
         });
         ASSERT_TRUE(pressIfShown("reviveBtn"));
-        ASSERT_EQ(game().GetGameState(), GameState::Playing) << "deliberate";
+        EXPECT_EQ(game().GetGameState(), GameState::Revive) << "the offer waits for the video";
         if (c.during) c.during(*this);
         frames(300);  // past the count-down's four seconds: it no longer runs
         ASSERT_TRUE(until([&] { return game().GetGameState() != GameState::Revive; }, 60 * 31));

@@ -24,6 +24,7 @@
 #include "screens/CharacterScroller.h"
 #include "services/CoinManager.h"
 #include "services/SoundManager.h"
+#include "tests/DurableCopy.h"
 #include "tests/PlayScript.h"
 #include "tests/TestRuntime.h"
 
@@ -291,15 +292,21 @@ TEST_F(CharacterScreenTest, UnlockingWithExactlyThePriceSwapsTheButtonsAndSavesT
     press("unlockButton");
     EXPECT_EQ(CoinManager::Instance->Coins(), 0);
     EXPECT_EQ(runtime->store.getInt("FROG"), 1);
+    EXPECT_EQ(test::DurableCopy(runtime->options().saveFolder).store().getInt("FROG"), 1) << "saved at once";
     EXPECT_EQ(sound().unlock.simultaneousPlayCount, 1);
     EXPECT_EQ(copy(2).info->getComponent<SpriteRenderer>()->color, Color::white);
     EXPECT_FALSE(shown(s.unlockButton));
     EXPECT_TRUE(shown(s.selectButon));
 
+    // Another choice on disk, so that only Select's own save can make this one durable.
+    runtime->store.setInt(CharacterManager::Selected_Character_Key, 0);
+    runtime->store.save();
     press("selectButon");
     EXPECT_EQ(sound().button.simultaneousPlayCount, 2) << "once for Select, once for going back";
     EXPECT_EQ(world().sceneName(), "Gameplay");
     EXPECT_EQ(runtime->store.getInt(CharacterManager::Selected_Character_Key), 2);
+    EXPECT_EQ(test::DurableCopy(runtime->options().saveFolder).store().getInt(CharacterManager::Selected_Character_Key), 2)
+        << "saved at once";
     // The explicit save wrote it through to the file: a fresh store over the same folder reads it.
     Store reread(runtime->options().saveFolder);
     EXPECT_EQ(reread.getInt(CharacterManager::Selected_Character_Key), 2);

@@ -269,6 +269,7 @@ TEST_F(AdsTest, AReviveEndsOnceThroughTheRewardRuleWhateverTheVideoDoes) {
         });
         ASSERT_TRUE(pressIfShown("reviveBtn"));
         EXPECT_EQ(game().GetGameState(), GameState::Revive) << "the offer waits for the video";
+        EXPECT_FALSE(UIManager::Instance->reviveUI->activeInHierarchy()) << "the press puts the offer away";
         if (c.during) c.during(*this);
         frames(300);  // past the count-down's four seconds: it no longer runs
         ASSERT_TRUE(until([&] { return game().GetGameState() != GameState::Revive; }, 60 * 31));

@@ -48,6 +48,7 @@ public:
     int coins() { return CoinManager::Instance->Coins(); }
     std::string dailyText() { return ui().dailyRewardTxt->text(); }
     bool dailyUsable() { return ui().dailyRewardBtn->interactable(); }
+    SoundManager& sound() { return *SoundManager::Instance; }
 
     void press(const std::string& name) {
         UiButton* button = Canvas::current().findButton(name);
@@ -182,6 +183,24 @@ TEST_F(MainScreenTest, ThePopUpCountsEachCoinWithASoundThenTurnsItsSunburstAndCl
     EXPECT_EQ(PendingRewardCoins::Count(), 0);
 }
 
+// A reward of no coins (a draw from a range that rounds down to 0) still ends as every reward does.
+TEST_F(MainScreenTest, AZeroCoinRewardStillPlaysTheRewardedSoundAndTurnsItsSunburstForThreeSeconds) {
+    toGameOver();
+    const int before = coins();
+    RewardedCoinsController& popup = *ui().rewardCoinsControl;
+    ui().StartReward(0.5f, 0);
+    frames(30);
+    ASSERT_TRUE(popup.gameObject().activeSelf());
+    EXPECT_EQ(sound().rewarded.simultaneousPlayCount, 1);
+    EXPECT_EQ(sound().item.simultaneousPlayCount, 0);
+    EXPECT_TRUE(popup.sunbrust->gameObject().activeSelf());
+    EXPECT_EQ(popup.coinTxt->text(), "0");
+    int more = 0;
+    while (popup.gameObject().activeSelf() && more < 600) frames(1), ++more;
+    EXPECT_NEAR(more, 180, 1) << "three seconds of sunburst";
+    EXPECT_EQ(coins(), before);
+}
+
 TEST_F(MainScreenTest, ACountCutShortCreditsTheRestAtOnce) {
     struct Case {
         const char* name;
@@ -204,6 +223,7 @@ TEST_F(MainScreenTest, ACountCutShortCreditsTheRestAtOnce) {
         const int granted = collect(5);
         c.cut(*this);
         frames(30);
+        EXPECT_FALSE(ui().rewardCoinsControl->gameObject().activeInHierarchy()) << "the pop-up is put away";
         EXPECT_EQ(coins(), before + granted);
         EXPECT_EQ(PendingRewardCoins::Count(), 0);
         EXPECT_EQ(runtime->store.getInt("TIDEWELL_COINS"), before + granted);

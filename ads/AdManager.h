@@ -45,6 +45,9 @@ public:
     void ShowAdmobRewardBasedVideoAd(float delay);
     void ShowAdmobInterstitialAd(float delay);
 
+    // A video's coin reward: whole fives from minRewardedCoins up to, not including, maxRewardedCoins.
+    int DrawRewardedCoins() const;
+
     // The request in flight, if any: for the dump and tests.
     bool RewardedVideoRequested() const { return request_.has_value(); }
 

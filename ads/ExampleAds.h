@@ -72,6 +72,8 @@ public:
     const std::string& InformationText() const { return informationText_; }
     bool RewardAdLoaded() const { return rewardAd != nullptr; }
     bool RewardAdLoading() const;
+    // Loaded and shown, but waiting for the screen behind another video.
+    bool RewardAdWaiting() const;
     bool RewardAdShowing() const;
     bool BannerLoaded() const { return mExpressBannerAd != nullptr; }
 

@@ -339,6 +339,26 @@ TEST_F(Gameplay, ARestartedGameKeepsTheWeaponsOfTheGameBefore) {
     EXPECT_EQ(game().BulletPrefabs(), (std::vector<const GameObject*>{&star, pellet}));
 }
 
+// Built ahead as the game starts, so that no volley builds one: the scene's count a piece, pieces of one weapon
+// each their own share.
+TEST_F(Gameplay, AGameStartsWithItsBulletsBuiltAheadForEveryPieceOnTheBoard) {
+    const GameObject* pellet = game().BulletPrefabs().front();
+    GameObject& star = world().createTemplate("Star");
+    star.addComponent<BulletController>();
+    game().SetBulletPrefabs({pellet, &star, pellet});
+    game().PlayingGame();
+    int pellets = 0, stars = 0;
+    for (const auto& bullet : game().listBulletControl()) {
+        ASSERT_TRUE(bullet);
+        pellets += bullet->madeFrom == pellet;
+        stars += bullet->madeFrom == &star;
+    }
+    const int each = game().bulletsPerWeaponAtOnce;
+    ASSERT_GT(each, 0);
+    EXPECT_EQ(pellets, 2 * each);
+    EXPECT_EQ(stars, each);
+}
+
 TEST_F(Gameplay, ANewerGameManagerReplacesTheOlder) {
     GameObject& oldObject = game().gameObject();
     ObjectHandle old = oldObject.handle();

@@ -7,6 +7,10 @@
 //   request, is dropped.
 // - A request remembers which client asked and whether for a revive: an ending that finds the client gone (the
 //   scene reloaded) or the game no longer in the state it asked from is logged and dropped.
+// - It does not listen to the game's state changes, and has no ShowTalvenVideoAd, ShowTalvenRewardedVideo,
+//   RequestAdmobBanner, HandleInterstitialClosed or HandleRewardBasedVideoClosed: nothing calls them and each
+//   would do nothing, as the schedule is never acted on. A video's ending reaches the reward rule through the
+//   glue's watcher instead.
 #pragma once
 #include <cstdint>
 #include <optional>

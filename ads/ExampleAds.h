@@ -5,6 +5,10 @@
 // - Every callback names in its log line whether it runs on the main thread, and writes its status text only
 //   there; keeping and showing a loaded ad happen on either thread.
 // - Callbacks that arrive after this component is gone are dropped: it owns the listeners the SDK holds weakly.
+// - Of the network's eight formats the game uses two, so only their handles exist: rewardAd and mExpressBannerAd.
+//   The splash, full-screen video, native banner, feed, express feed and draw feed ads are never loaded, so they
+//   have no handles, no load or show operations, and DisposeAds disposes the two there are, video first.
+// - useMediation is a constant: nothing in the game turns mediation off.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -131,22 +131,25 @@ TEST_F(MainScreenTest, TheDailyLabelCountsDownAndTheButtonIsUsableExactlyWhenThe
     EXPECT_TRUE(dailyUsable());
     collect(1);
     struct Case {
-        Ticks after;  // since the collection
+        Ticks left;  // of the scene's waiting period
         const char* text;
         bool usable;
     };
     const Case cases[] = {
-        {1s, "5:59:59", false},
-        {52min + 59s + 500ms, "5:7:0", false},
-        {5h + 59min + 59s + 999ms, "0:0:0", false},
-        {6h, "Grap", true},
-        // The clocks set a day and a half back: every hour of the wait shows.
-        {-30h, "36:0:0", false},
+        {5h + 59min + 59s, "5:59:59", false},
+        {5h + 7min + 500ms, "5:7:0", false},
+        {1ms, "0:0:0", false},
+        {0s, "Grap", true},
+        // The clocks set back well before the collection: every hour of the wait shows.
+        {36h, "36:0:0", false},
     };
+    const DailyRewardManager& daily = *DailyRewardManager::Instance;
+    const Ticks period = std::chrono::hours(daily.rewardHours) + std::chrono::minutes(daily.rewardMinutes) +
+                         std::chrono::seconds(daily.rewardSeconds);
     const UtcMoment collected = clock.now();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        clock.setUtc({collected.sinceEpoch + c.after});
+        clock.setUtc({collected.sinceEpoch + period - c.left});
         frames(1);
         EXPECT_EQ(dailyText(), c.text);
         EXPECT_EQ(dailyUsable(), c.usable);

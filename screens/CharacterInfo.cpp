@@ -1,5 +1,6 @@
 #include "screens/CharacterInfo.h"
 
+#include "core/Miswired.h"
 #include "engine/Runtime.h"
 #include "services/CoinManager.h"
 
@@ -25,7 +26,7 @@ bool CharacterInfo::IsUnlocked() const {
 
 bool CharacterInfo::Unlock() {
     if (IsUnlocked()) return true;
-    CoinManager* coins = CoinManager::Instance.get();
+    CoinManager* coins = requiredInstance(CoinManager::Instance);
     if (!coins || coins->Coins() < characterPrice) return false;
     nf::Store& store = nf::Runtime::current().store;
     store.setInt(UnlockKeyOf(characterName), unlocked);

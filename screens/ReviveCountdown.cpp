@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdManager.h"
+#include "core/Miswired.h"
 #include "engine/Time.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameManager.h"
@@ -12,7 +13,7 @@
 nf::Routine UIManager::ReviveCountDown() {
     double t = 0;
     while (true) {
-        GameManager* game = GameManager::Instance.get();
+        GameManager* game = requiredInstance(GameManager::Instance);
         if (!game) co_return;
         const double allowed = game->reviveCountDownTime;
         if (t >= allowed) {
@@ -35,12 +36,12 @@ void UIManager::ReviveBtn() {
     stopRoutine(countDown_);
     if (ZuvedeviRarav::AdManager* ads = ZuvedeviRarav::AdManager::Instance.get())
         ads->ShowRewardedVideoAd(*this);
-    else if (GameManager* game = GameManager::Instance.get())
+    else if (GameManager* game = requiredInstance(GameManager::Instance))
         game->GameOver();
 }
 
 // Only while the offer stands: a second tap in the half second before the game-over panel would end the game twice.
 void UIManager::SkipBtn() {
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = requiredInstance(GameManager::Instance);
     if (game && game->GetGameState() == GameState::Revive) game->GameOver();
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "core/Miswired.h"
 #include "core/SingleInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -54,7 +55,7 @@ void showGain(const nf::Ref<nf::UiLabel>& label, const char* what, float now, fl
 }
 
 void playSound(SoundManager::Sound SoundManager::*which) {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->*which);
+    if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->PlaySound(sound->*which);
 }
 
 // The balance may not cover the price when a handler is called without its button; the coins saturate then.
@@ -67,7 +68,7 @@ void buy(int level, int top, void (*increase)(int), std::int64_t& price) {
     if (level >= top) return;
     playSound(&SoundManager::unlock);
     increase(1);
-    if (CoinManager* coins = CoinManager::Instance.get()) coins->RemoveCoins(chargeOf(price));
+    if (CoinManager* coins = requiredInstance(CoinManager::Instance)) coins->RemoveCoins(chargeOf(price));
     price = UpgradePrice::Doubled(price, 1);
 }
 
@@ -89,7 +90,7 @@ void UpgradeController::start() {
 }
 
 void UpgradeController::update() {
-    const CoinManager* coins = CoinManager::Instance.get();
+    const CoinManager* coins = requiredInstance(CoinManager::Instance);
     const int balance = coins ? coins->Coins() : 0;
     if (nf::UiLabel* l = coinTxt.get()) l->setNumber(balance);
     showPrice(SSUpgradePriceTxt, SSUpgradePrice);

@@ -130,10 +130,8 @@ void AdManager::HandleOnRewardedVideoClosed(RewardedVideoClient& client) {
     isAdmobRewardedVideoFinished = false;
 }
 
-// Whole fives from the minimum up to, not including, the maximum.
-void AdManager::GiveCoinReward(RewardedVideoClient& client) {
-    const int coins = nf::random().range(minRewardedCoins, maxRewardedCoins) / 5 * 5;
-    client.RewardCoins(rewardDelay, coins);
-}
+int AdManager::DrawRewardedCoins() const { return nf::random().range(minRewardedCoins, maxRewardedCoins) / 5 * 5; }
+
+void AdManager::GiveCoinReward(RewardedVideoClient& client) { client.RewardCoins(rewardDelay, DrawRewardedCoins()); }
 
 }  // namespace ZuvedeviRarav

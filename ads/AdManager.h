@@ -10,6 +10,10 @@
 //   and the rule grants it (a revive continues, coins are paid).
 // - A request remembers which client asked and whether for a revive: an ending that finds the client gone (the
 //   scene reloaded) or the game no longer in the state it asked from is logged and dropped.
+// - It does not listen to the game's state changes, and has no ShowTalvenVideoAd, ShowTalvenRewardedVideo,
+//   RequestAdmobBanner, HandleInterstitialClosed or HandleRewardBasedVideoClosed: nothing calls them and each
+//   would do nothing, as the schedule is never acted on. A video's ending reaches the reward rule through the
+//   glue's watcher instead.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -48,6 +52,9 @@ public:
     void ShowRewardedVideoAd(RewardedVideoClient& client);
     void ShowAdmobRewardBasedVideoAd(float delay);
     void ShowAdmobInterstitialAd(float delay);
+
+    // A video's coin reward: whole fives from minRewardedCoins up to, not including, maxRewardedCoins.
+    int DrawRewardedCoins() const;
 
     // The request in flight, if any: for the dump and tests.
     bool RewardedVideoRequested() const { return request_.has_value(); }

@@ -13,6 +13,7 @@ nlohmann::json describeAds() {
     const ExampleAds* glue = nf::World::current().findFirst<ExampleAds>();
     j["rewardAd"] = !glue                     ? "none"
                     : glue->RewardAdShowing() ? "showing"
+                    : glue->RewardAdWaiting() ? "loaded"
                     : glue->RewardAdLoading() ? "loading"
                                               : "none";
     j["banner"] = network && network->bannerOnScreen() ? "shown" : "none";

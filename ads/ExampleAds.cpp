@@ -353,6 +353,11 @@ bool ExampleAds::RewardAdLoading() const {
                        [](const auto& s) { return s->stage() == RewardSession::Stage::Loading; });
 }
 
+bool ExampleAds::RewardAdWaiting() const {
+    return std::any_of(rewardSessions_.begin(), rewardSessions_.end(),
+                       [](const auto& s) { return s->stage() == RewardSession::Stage::Loaded; });
+}
+
 bool ExampleAds::RewardAdShowing() const {
     return std::any_of(rewardSessions_.begin(), rewardSessions_.end(),
                        [](const auto& s) { return s->stage() == RewardSession::Stage::Showing; });

@@ -9,6 +9,10 @@
 // - From the moment a rewarded video is on screen (our own card, or a network's full-screen view on a phone)
 //   until it has closed, failed or been disposed of, game time is held, as the pause holds it.
 // - Callbacks that arrive after this component is gone are dropped: it owns the listeners the SDK holds weakly.
+// - Of the network's eight formats the game uses two, so only their handles exist: rewardAd and mExpressBannerAd.
+//   The splash, full-screen video, native banner, feed, express feed and draw feed ads are never loaded, so they
+//   have no handles, no load or show operations, and DisposeAds disposes the two there are, video first.
+// - useMediation is a constant: nothing in the game turns mediation off.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -78,6 +82,8 @@ public:
     const std::string& InformationText() const { return informationText_; }
     bool RewardAdLoaded() const { return rewardAd != nullptr; }
     bool RewardAdLoading() const;
+    // Loaded and shown, but waiting for the screen behind another video.
+    bool RewardAdWaiting() const;
     bool RewardAdShowing() const;
     bool BannerLoaded() const { return mExpressBannerAd != nullptr; }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/CurrentInstance.h"
 #include "engine/FileBytes.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -13,8 +14,6 @@
 namespace nf {
 
 namespace {
-
-Audio* g_current = nullptr;
 
 constexpr int kBufferSamples = 1024;  // about 23 ms of latency: a hit still sounds with the frame that caused it
 // Closing a device waits for its thread to finish the buffer it is on: headless nobody listens, so they are
@@ -42,10 +41,10 @@ private:
     SDL_AudioDeviceID device_;
 };
 
-Audio& Audio::current() { return *g_current; }
+Audio& Audio::current() { return CurrentInstance<Audio>::get(); }
 
 Audio::Audio(bool headless) {
-    g_current = this;
+    CurrentInstance<Audio>::set(*this);
     if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::warn(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
@@ -75,7 +74,7 @@ Audio::~Audio() {
         SDL_CloseAudioDevice(device_);  // its thread is done with the clips before they go
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (g_current == this) g_current = nullptr;
+    CurrentInstance<Audio>::clear(*this);
 }
 
 AudioClip::Data Audio::load(std::string_view name) const {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/CurrentInstance.h"
 #include "engine/Log.h"
 
 namespace nf {
@@ -16,7 +17,6 @@ static_assert(int(PadAxis::LeftX) == SDL_CONTROLLER_AXIS_LEFTX && int(PadAxis::T
 static_assert(SDL_CONTROLLER_BUTTON_MAX <= Gamepads::buttonCount && SDL_CONTROLLER_AXIS_MAX == Gamepads::axisCount);
 
 namespace {
-Gamepads* g_current = nullptr;
 
 float withDeadZone(float v) {
     float a = std::fabs(v);
@@ -26,10 +26,10 @@ float withDeadZone(float v) {
 }
 }  // namespace
 
-Gamepads& Gamepads::current() { return *g_current; }
+Gamepads& Gamepads::current() { return CurrentInstance<Gamepads>::get(); }
 
 Gamepads::Gamepads(bool open) {
-    g_current = this;
+    CurrentInstance<Gamepads>::set(*this);
     pads_.reserve(8);
     pads_.emplace_back();
     queued_.reserve(32);
@@ -46,7 +46,7 @@ Gamepads::~Gamepads() {
     for (Pad& p : pads_)
         if (p.controller) SDL_GameControllerClose(p.controller);
     if (listening_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (g_current == this) g_current = nullptr;
+    CurrentInstance<Gamepads>::clear(*this);
 }
 
 Gamepads::Pad* Gamepads::find(int id) {

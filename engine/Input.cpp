@@ -4,21 +4,19 @@
 
 #include <SDL.h>
 
+#include "engine/CurrentInstance.h"
+
 namespace nf {
 
-namespace {
-Input* g_current = nullptr;
-}
-
-Input& Input::current() { return *g_current; }
+Input& Input::current() { return CurrentInstance<Input>::get(); }
 
 Input::Input() {
-    g_current = this;
+    CurrentInstance<Input>::set(*this);
     queued_.reserve(16);
 }
 
 Input::~Input() {
-    if (g_current == this) g_current = nullptr;
+    CurrentInstance<Input>::clear(*this);
 }
 
 void Input::setWindowMapping(Vec2 offset, float scale, float referenceHeight) {

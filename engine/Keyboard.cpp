@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/CurrentInstance.h"
+
 namespace nf {
 
 static_assert(int(Key::A) == SDL_SCANCODE_A && int(Key::D) == SDL_SCANCODE_D && int(Key::M) == SDL_SCANCODE_M &&
@@ -16,19 +18,15 @@ static_assert(int(Key::Right) == SDL_SCANCODE_RIGHT && int(Key::Left) == SDL_SCA
               int(Key::KeypadEnter) == SDL_SCANCODE_KP_ENTER);
 static_assert(SDL_NUM_SCANCODES <= Keyboard::keyCount);
 
-namespace {
-Keyboard* g_current = nullptr;
-}
-
-Keyboard& Keyboard::current() { return *g_current; }
+Keyboard& Keyboard::current() { return CurrentInstance<Keyboard>::get(); }
 
 Keyboard::Keyboard() {
-    g_current = this;
+    CurrentInstance<Keyboard>::set(*this);
     queued_.reserve(16);
 }
 
 Keyboard::~Keyboard() {
-    if (g_current == this) g_current = nullptr;
+    CurrentInstance<Keyboard>::clear(*this);
 }
 
 std::optional<Key> Keyboard::fromName(std::string_view name) {

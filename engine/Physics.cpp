@@ -1,23 +1,23 @@
 #include "engine/Physics.h"
 
 #include "engine/Collider.h"
+#include "engine/CurrentInstance.h"
 #include "engine/GameObject.h"
 #include "engine/HookFailure.h"
 
 namespace nf {
 
 namespace {
-Physics* g_current = nullptr;
 Collider* colliderOf(std::uintptr_t user) { return reinterpret_cast<Collider*>(user); }
 }  // namespace
 
-Physics& Physics::current() { return *g_current; }
+Physics& Physics::current() { return CurrentInstance<Physics>::get(); }
 Physics::Physics() {
-    g_current = this;
+    CurrentInstance<Physics>::set(*this);
     active_.reserve(256);
 }
 Physics::~Physics() {
-    if (g_current == this) g_current = nullptr;
+    CurrentInstance<Physics>::clear(*this);
 }
 
 void Physics::sync(Collider& c) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/AlphaRuns.h"
+#include "engine/CurrentInstance.h"
 #include "engine/DrawQueue.h"
 #include "engine/Log.h"
 #include "engine/SvgArt.h"
@@ -18,7 +19,6 @@
 namespace nf {
 
 namespace {
-Renderer* g_current = nullptr;
 
 SDL_FRect toOutput(const Letterbox& box, const Rect& r) {
     Vec2 topLeft = box.toTarget({r.x, r.y + r.height});
@@ -43,17 +43,17 @@ struct Renderer::Copy {
 
 void Renderer::RendererDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 
-Renderer& Renderer::current() { return *g_current; }
+Renderer& Renderer::current() { return CurrentInstance<Renderer>::get(); }
 
 Renderer::Renderer(Window* window) : window_(window) {
-    g_current = this;
+    CurrentInstance<Renderer>::set(*this);
     if (!window_) return;
     sdl_ = window_->sdlRenderer();
     software_ = isSoftwareRenderer(sdl_);
 }
 
 Renderer::~Renderer() {
-    if (g_current == this) g_current = nullptr;
+    CurrentInstance<Renderer>::clear(*this);
 }
 
 SDL_Renderer* Renderer::sdlRenderer() {

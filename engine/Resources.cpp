@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "engine/CurrentInstance.h"
 #include "engine/FileBytes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -13,7 +14,6 @@
 namespace nf {
 
 namespace {
-Resources* g_current = nullptr;
 
 std::filesystem::path programFolder() {
     std::error_code ec;
@@ -22,14 +22,14 @@ std::filesystem::path programFolder() {
 }
 }  // namespace
 
-Resources& Resources::current() { return *g_current; }
+Resources& Resources::current() { return CurrentInstance<Resources>::get(); }
 // The folder is settled, and named in the log, as the game starts rather than at its first asset.
 Resources::Resources() {
-    g_current = this;
+    CurrentInstance<Resources>::set(*this);
     assetsFolder();
 }
 Resources::~Resources() {
-    if (g_current == this) g_current = nullptr;
+    CurrentInstance<Resources>::clear(*this);
 }
 
 std::filesystem::path Resources::assetsFolder() {

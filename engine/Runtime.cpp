@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "engine/CurrentInstance.h"
 #include "engine/FirstFrameStamp.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -12,16 +13,12 @@
 
 namespace nf {
 
-namespace {
-Runtime* g_current = nullptr;
-}
-
-Runtime& Runtime::current() { return *g_current; }
-Clock& clock() { return g_current->clock; }
-Random& random() { return g_current->random; }
+Runtime& Runtime::current() { return CurrentInstance<Runtime>::get(); }
+Clock& clock() { return CurrentInstance<Runtime>::get().clock; }
+Random& random() { return CurrentInstance<Runtime>::get().random; }
 
 Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
-    g_current = this;
+    CurrentInstance<Runtime>::set(*this);
     if (options_.development) Log::setDevelopmentBuild(true);
     random.setSeed(options_.seeded ? options_.seed
                                    : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -34,7 +31,7 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
 Runtime::~Runtime() {
     world.quit();
     store.saveAtExit();
-    if (g_current == this) g_current = nullptr;
+    CurrentInstance<Runtime>::clear(*this);
 }
 
 void Runtime::pollPlatformEvents() {

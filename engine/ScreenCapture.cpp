@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "engine/CurrentInstance.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/WholeFile.h"
@@ -15,7 +16,6 @@
 namespace nf {
 
 namespace {
-ScreenCapture* g_current = nullptr;
 
 struct Encoding {
     PngWriter& png;
@@ -41,10 +41,10 @@ SDL_Surface* xrgbView(void* pixels, int width, int height, int pitch) {
 }
 }  // namespace
 
-ScreenCapture& ScreenCapture::current() { return *g_current; }
-ScreenCapture::ScreenCapture() { g_current = this; }
+ScreenCapture& ScreenCapture::current() { return CurrentInstance<ScreenCapture>::get(); }
+ScreenCapture::ScreenCapture() { CurrentInstance<ScreenCapture>::set(*this); }
 ScreenCapture::~ScreenCapture() {
-    if (g_current == this) g_current = nullptr;
+    CurrentInstance<ScreenCapture>::clear(*this);
 }
 
 void ScreenCapture::captureScreenshot(const std::filesystem::path& file, Vec2 keptSize) {

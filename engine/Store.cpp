@@ -252,6 +252,7 @@ bool Store::writeUnsaved(bool retryNow) {
     }
     if (reportedBehind_) Log::info("store: " + fileIn(folder_).string() + " caught up with the changes it had missed");
     reportedBehind_ = false;
+    ++transactions_;
     clearUnsaved();
     unsavedDeleteAll_ = false;
     return true;

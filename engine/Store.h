@@ -70,6 +70,8 @@ public:
     // False when the file exists but nothing could be read from it, or the folder cannot hold one: memory
     // then started from defaults rather than from the player's progress.
     bool readTheFile() const { return file_ || mayRetry_; }
+    // Transactions that reached the file so far: what must be written together is one of them.
+    std::uint64_t transactions() const { return transactions_; }
 
 private:
     bool acceptKey(std::string_view key) const;
@@ -97,6 +99,7 @@ private:
     bool unsavedDeleteAll_ = false;
     bool reportedBehind_ = false;  // one log line per stretch of refused writes
     std::string lastTrouble_;       // why the file last refused to open or to take a write
+    std::uint64_t transactions_ = 0;
     // Whether memory started from the file's values; only then may this session's changes go to the file
     // later, since values worked out from defaults would overwrite the player's progress.
     bool mayRetry_ = false;

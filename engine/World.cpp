@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/CurrentInstance.h"
 #include "engine/HookFailure.h"
 #include "engine/Log.h"
 
 namespace nf {
 
 namespace {
-World* g_current = nullptr;
 // Generations are unique for the whole process, so a handle kept from an earlier World (a static
 // instance, a test) can never name an object of a later one.
 }  // namespace
 
 World::World(const Clock& clock) : clock_(clock), routines_(clock) {
-    g_current = this;
+    CurrentInstance<World>::set(*this);
     objects_.acquire();  // index 0 is never handed out, so a zero id is always null
 }
 
@@ -25,11 +25,11 @@ World::~World() {
     disableAll(live);
     destroyAll(live);
     graveyard_.clear();
-    if (g_current == this) g_current = nullptr;
+    CurrentInstance<World>::clear(*this);
 }
 
-World& World::current() { return *g_current; }
-World* World::currentOrNull() { return g_current; }
+World& World::current() { return CurrentInstance<World>::get(); }
+World* World::currentOrNull() { return CurrentInstance<World>::find(); }
 
 GameObject* World::resolve(ObjectId id) const {
     return id.index != 0 && objects_.live(id.index, id.generation) ? objects_[id.index].get() : nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/Miswired.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -36,7 +37,7 @@ std::size_t BallController::ColorIndexFor(int number) {
 
 void BallController::Show(int n) {
     if (numberText_) numberText_->setNumber(n);
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = requiredInstance(GameManager::Instance);
     if (spRender && game && !game->ballColors.empty())
         spRender->color = game->ballColors[std::min(ColorIndexFor(n), game->ballColors.size() - 1)];
 }
@@ -45,7 +46,7 @@ float BallController::HalfHeight() const { return spRender ? spRender->bounds().
 
 nf::Routine BallController::MoveDown() {
     for (;;) {
-        GameManager* game = GameManager::Instance.get();
+        GameManager* game = requiredInstance(GameManager::Instance);
         if (!game || game->GetGameState() != GameState::Playing) {
             DisableObject();
             co_return;
@@ -56,8 +57,9 @@ nf::Routine BallController::MoveDown() {
             if (nf::Camera* camera = nf::Camera::main(); camera && camera->worldToViewport({at.x, at.y - h}).y < 1)
                 isVisible = true;
         }
-        // No cannon, no line to get past.
-        if (const Cannon* cannon = Published<Cannon>::get(); cannon && at.y + 2 * h < cannon->BottomLine()) {
+        // No cannon (a miswired scene), no line to get past.
+        const Cannon* cannon = requiredInstance(Published<Cannon>::get());
+        if (cannon && at.y + 2 * h < cannon->BottomLine()) {
             startRoutine(SetGameOver());
             co_return;
         }
@@ -68,9 +70,9 @@ nf::Routine BallController::MoveDown() {
 }
 
 nf::Routine BallController::SetGameOver() {
-    if (ShareManager* share = ShareManager::Instance.get()) share->CreateScreenshot();
+    if (ShareManager* share = requiredInstance(ShareManager::Instance)) share->CreateScreenshot();
     co_await nf::nextFrame();
-    if (GameManager* game = GameManager::Instance.get()) game->Revive();
+    if (GameManager* game = requiredInstance(GameManager::Instance)) game->Revive();
     DisableObject();
 }
 
@@ -88,7 +90,7 @@ bool BallController::WasVisibleWhenContactsBegan() const {
 
 void BallController::onTriggerEnter(nf::Collider& other) {
     if (!isVisible) return;
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = requiredInstance(GameManager::Instance);
     const nf::GameObject& hit = other.gameObject();
     if (hit.compareTag("Bullet")) {
         int n = ShownNumber();
@@ -97,7 +99,7 @@ void BallController::onTriggerEnter(nf::Collider& other) {
             if (game && v < game->minBallScale) v = game->minBallScale;
             transform().setLocalScale({v, v});
             Show(n - 1);
-            if (ScoreManager* score = ScoreManager::Instance.get()) score->AddScore(1);
+            if (ScoreManager* score = requiredInstance(ScoreManager::Instance)) score->AddScore(1);
             return;
         }
     } else if (!hit.compareTag("Destroy")) {
@@ -110,8 +112,8 @@ void BallController::onTriggerEnter(nf::Collider& other) {
 }
 
 void BallController::DisableObject() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->ballExplore);
-    if (GameManager* game = GameManager::Instance.get()) game->PlayBallExplode(transform().position());
+    if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->PlaySound(sound->ballExplore);
+    if (GameManager* game = requiredInstance(GameManager::Instance)) game->PlayBallExplode(transform().position());
     gameObject().setActive(false);
     isVisible = false;
 }

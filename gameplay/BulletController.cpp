@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Miswired.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -34,12 +35,12 @@ void BulletController::onTriggerEnter(nf::Collider& other) {
     if (!other.gameObject().compareTag("Ball")) return;
     auto* ball = other.gameObject().getComponent<BallController>();
     if (!ball || !ball->WasVisibleWhenContactsBegan()) return;
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->bulletExplore);
+    if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->PlaySound(sound->bulletExplore);
     nf::Vec2 at = transform().position();
     nf::Vec2 hitPoint = at;
     if (auto box = other.bounds()) hitPoint = {std::clamp(at.x, box->min.x, box->max.x), std::clamp(at.y, box->min.y, box->max.y)};
     nf::Vec2 toBall = other.transform().position() - at;
     nf::Vec2 look = toBall.length() <= 0.00001f ? nf::Vec2{} : toBall.normalized();
-    if (GameManager* game = GameManager::Instance.get()) game->PlayBulletExplore(hitPoint, look);
+    if (GameManager* game = requiredInstance(GameManager::Instance)) game->PlayBulletExplore(hitPoint, look);
     gameObject().setActive(false);
 }

@@ -48,7 +48,7 @@ void GameManager::awake() {
 
 void GameManager::start() {
     nf::Time::setTargetFrameRate(60);
-    if (ScoreManager* score = ScoreManager::Instance.get()) score->Reset();
+    if (ScoreManager* score = requiredInstance(ScoreManager::Instance)) score->Reset();
     PrepareGame();
 }
 
@@ -117,14 +117,14 @@ void GameManager::PlayingGame() {
 void GameManager::Revive() {
     SetGameState(GameState::Revive);
     gameState = GameState::Revive;
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->gameOver, true, 1);
+    if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->PlaySound(sound->gameOver, true, 1);
 }
 
 void GameManager::GameOver() {
     SetGameState(GameState::GameOver);
     gameState = GameState::GameOver;
     isRestart() = true;
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->gameOver, true, 1);
+    if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->PlaySound(sound->gameOver, true, 1);
 }
 
 void GameManager::SetContinueGame() {
@@ -140,7 +140,7 @@ nf::Routine GameManager::LoadingScene(std::string sceneName, float delay) {
 }
 
 std::shared_ptr<const nf::Texture> GameManager::LoadedScrenshot() const {
-    ShareManager* share = ShareManager::Instance.get();
+    ShareManager* share = requiredInstance(ShareManager::Instance);
     if (!share || share->ScreenshotPath().empty()) {
         nf::Log::warn("no screenshot has been taken yet");
         return nullptr;
@@ -222,7 +222,7 @@ nf::Routine GameManager::IncreaseBallFallingSpeed() {
             currentBallFallingSpeed = maxBallFallingSpeed;
             co_return;
         }
-        ScoreManager* score = ScoreManager::Instance.get();
+        ScoreManager* score = requiredInstance(ScoreManager::Instance);
         int s = score ? score->Score : 0;
         // Once per multiple of the period the score reaches, however long it stays there.
         if (scoreToIncreaseBallFallingSpeed > 0 && s > 0) {
@@ -304,7 +304,7 @@ float GameManager::BoostUpSpeed(BoostUpType type) const {
 }
 
 std::optional<float> GameManager::BottomLine() const {
-    const Cannon* cannon = Published<Cannon>::get();
+    const Cannon* cannon = requiredInstance(Published<Cannon>::get());
     return cannon ? std::optional<float>(cannon->BottomLine()) : std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 // GameManager's launches of the boost-up weapons from the stock.
+#include "core/Miswired.h"
 #include "engine/GameObject.h"
 #include "gameplay/GameManager.h"
 #include "items/BoostUpController.h"
@@ -8,7 +9,7 @@ namespace {
 
 // One object per kind, so a kind still in flight cannot be launched again; the stock is spent only on a launch.
 void launch(BoostUpController* weapon, int (ItemsManager::*stock)() const, void (ItemsManager::*add)(int), nf::Vec2 pos) {
-    ItemsManager* items = ItemsManager::Instance.get();
+    ItemsManager* items = requiredInstance(ItemsManager::Instance);
     if (!weapon || weapon->gameObject().activeSelf() || !items || (items->*stock)() < 1) return;
     (items->*add)(-1);
     weapon->transform().setPosition(pos);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Miswired.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -17,7 +18,7 @@ constexpr float bombSpinDegreesPerSecond = 150;
 constexpr float leaveViewportY = 1.1f;
 
 float speedOf(BoostUpType type) {
-    const ItemGame* game = Published<ItemGame>::get();
+    const ItemGame* game = requiredInstance(Published<ItemGame>::get());
     return game ? game->BoostUpSpeed(type) : 0;
 }
 
@@ -35,7 +36,7 @@ nf::Routine BoostUpController::Moving() {
     const float speed = speedOf(boostUpType);
     for (bool first = true;; first = false) {
         if (!first) {
-            const ItemGame* game = Published<ItemGame>::get();
+            const ItemGame* game = requiredInstance(Published<ItemGame>::get());
             const nf::Camera* camera = nf::Camera::main();
             if ((game && game->IsReviving()) ||
                 (camera && camera->worldToViewport(transform().position()).y >= leaveViewportY)) {
@@ -52,7 +53,7 @@ nf::Routine BoostUpController::Moving() {
 // Bullet type 0 is the first weapon on the merge board: the bomb sprays what the cannon fires first.
 nf::Routine BoostUpController::Fire() {
     while (gameObject().activeSelf()) {
-        if (ItemGame* game = Published<ItemGame>::get())
+        if (ItemGame* game = requiredInstance(Published<ItemGame>::get()))
             for (nf::Vec2 direction : listDirection) game->FireBullet(0, transform().position(), direction);
         co_await nf::seconds(DataController::GetShootingWaitTime());
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Miswired.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -26,7 +27,7 @@ void ItemController::MoveDown() {
 nf::Routine ItemController::Falling() {
     for (bool first = true;; first = false) {
         if (!first) {
-            const ItemGame* game = Published<ItemGame>::get();
+            const ItemGame* game = requiredInstance(Published<ItemGame>::get());
             if (game && game->IsReviving()) {
                 gameObject().setActive(false);
                 co_return;
@@ -46,12 +47,12 @@ nf::Routine ItemController::Falling() {
 
 void ItemController::onTriggerEnter(nf::Collider& other) {
     if (stopFalling || !other.gameObject().compareTag("Player")) return;
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->item, true, 1);
-    ItemsManager* items = ItemsManager::Instance.get();
+    if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->PlaySound(sound->item, true, 1);
+    ItemsManager* items = requiredInstance(ItemsManager::Instance);
     switch (itemType) {
         case ItemType::COIN:
             stopFalling = true;
-            if (CoinManager* coins = CoinManager::Instance.get()) coins->AddCoins(1);
+            if (CoinManager* coins = requiredInstance(CoinManager::Instance)) coins->AddCoins(1);
             startRoutine(FlyToCoinCounter());
             return;
         case ItemType::HIDDEN_GUNS: break;  // the cannon hears the same touch and takes the extra guns
@@ -69,7 +70,8 @@ void ItemController::onTriggerEnter(nf::Collider& other) {
 }
 
 nf::Vec2 ItemController::CoinTarget() {
-    if (const CoinCounter* counter = Published<CoinCounter>::get()) return counter->GetCoinImgWorldPos();
+    if (const CoinCounter* counter = requiredInstance(Published<CoinCounter>::get()))
+        return counter->GetCoinImgWorldPos();
     nf::Camera* camera = nf::Camera::main();
     return camera ? camera->viewportToWorld({0, 1}) : nf::Vec2{};
 }

@@ -117,6 +117,7 @@ public:
         });
     }
     const AdSlot& slot() const { return slot_; }
+    int slideInterval() const { return slideInterval_; }
 
 private:
     std::weak_ptr<LocalAdNetwork> network_;
@@ -148,6 +149,7 @@ LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings, std::unique_ptr<
 LocalAdNetwork::~LocalAdNetwork() = default;
 
 void LocalAdNetwork::Init(const SdkConfig& config) {
+    config_ = config;
     Log::info("ad network: configured for " + config.appName + " (" + config.appId + "), mediation " +
               (config.useMediation ? "on" : "off"));
 }
@@ -180,6 +182,7 @@ std::string LocalAdNetwork::refusal() const {
 
 void LocalAdNetwork::loadRewardVideo(const AdSlot& slot, std::weak_ptr<RewardVideoAdListener> listener, bool main) {
     ++loads_;
+    rewardSlot_ = slot;
     const int tip = tipsGiven_++;
     worker_->post(now_ + settings_.loadDelay, [this, slot, listener, main, tip] {
         const std::string why = refusal();
@@ -198,6 +201,7 @@ void LocalAdNetwork::loadRewardVideo(const AdSlot& slot, std::weak_ptr<RewardVid
 
 void LocalAdNetwork::loadBanner(const AdSlot& slot, std::weak_ptr<ExpressAdListener> listener, bool main) {
     ++loads_;
+    bannerSlot_ = slot;
     worker_->post(now_ + settings_.loadDelay, [this, slot, listener, main] {
         const std::string why = refusal();
         const int code = started_ ? noFillCode : notStartedCode;
@@ -320,7 +324,8 @@ void LocalAdNetwork::showBanner(std::shared_ptr<LocalExpressBannerAd> banner, fl
     }
     const float scale = settings_.dpi / 160;
     banner_ = std::move(banner);
-    bannerAt_ = {x, y, banner_->slot().expressWidth * scale, banner_->slot().expressHeight * scale};
+    bannerAt_ = {x, y, banner_->slot().expressWidth * scale, banner_->slot().expressHeight * scale,
+                 banner_->slideInterval()};
     banner_->tellShown(*this);
 }
 

@@ -62,6 +62,7 @@ struct VideoOnScreen {
 // Where a banner sits, in screen pixels from the top-left.
 struct BannerOnScreen {
     float x = 0, y = 0, width = 0, height = 0;
+    int slideIntervalMilliseconds = 0;
 };
 
 class LocalAdNetwork final : public AdSdk, public std::enable_shared_from_this<LocalAdNetwork> {
@@ -87,6 +88,10 @@ public:
     std::optional<BannerOnScreen> bannerOnScreen() const;
     // Load requests of any format since the network was made.
     int loads() const { return loads_; }
+    // What the game last asked of the network, as a network's console lists it.
+    const SdkConfig& config() const { return config_; }
+    const AdSlot& lastRewardSlot() const { return rewardSlot_; }
+    const AdSlot& lastBannerSlot() const { return bannerSlot_; }
     const LocalAdNetworkSettings& settings() const { return settings_; }
     // From the next start or load on.
     void setFill(AdFill fill) { settings_.fill = fill; }
@@ -128,6 +133,9 @@ private:
     std::deque<Playing> videos_;
     std::shared_ptr<LocalExpressBannerAd> banner_;
     BannerOnScreen bannerAt_;
+    SdkConfig config_;
+    AdSlot rewardSlot_;
+    AdSlot bannerSlot_;
 };
 
 }  // namespace nf::ad

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Miswired.h"
 #include "engine/Gamepads.h"
 #include "engine/Keyboard.h"
 #include "engine/Time.h"
@@ -12,7 +13,7 @@ float heldAxis(bool negative, bool positive) { return float(positive) - float(ne
 }  // namespace
 
 void CannonSteering::update() {
-    PlayerController* player = PlayerController::Instance.get();
+    PlayerController* player = requiredInstance(PlayerController::Instance);
     if (!player) return;
     using nf::Key;
     using nf::PadAxis;

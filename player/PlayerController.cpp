@@ -82,7 +82,7 @@ void PlayerController::PlayerPrepare() {
 }
 
 void PlayerController::DressAsSelectedCharacter() {
-    const Wardrobe* characters = Published<Wardrobe>::get();
+    const Wardrobe* characters = requiredInstance(Published<Wardrobe>::get());
     const nf::GameObject* character = characters ? characters->SelectedCharacter() : nullptr;
     if (!character) return;
     if (const auto* look = character->getComponent<nf::SpriteRenderer>()) WearLook(*look);
@@ -139,7 +139,7 @@ void PlayerController::update() { Drag(); }
 
 // The cannon follows the finger by the finger's own movement, wherever the press began off the interface.
 void PlayerController::Drag() {
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = requiredInstance(GameManager::Instance);
     if (!game || game->GetGameState() != GameState::Playing) {
         // A finger held through a revive must not yank the cannon by all it moved meanwhile.
         allowMove = false;
@@ -169,7 +169,7 @@ void PlayerController::MoveWithinLimits(nf::Vec2 to) {
 }
 
 void PlayerController::SteerBy(nf::Vec2 delta) {
-    const GameManager* game = GameManager::Instance.get();
+    const GameManager* game = requiredInstance(GameManager::Instance);
     if (!game || game->GetGameState() != GameState::Playing) return;
     MoveWithinLimits(transform().position() + delta);
 }
@@ -213,7 +213,7 @@ float PlayerController::WeaponOffset(int weapon, int weapons) {
 nf::Routine PlayerController::FireBullets() {
     while (playerState == PlayerState::Living) {
         ShowGuns();
-        GameManager* game = GameManager::Instance.get();
+        GameManager* game = requiredInstance(GameManager::Instance);
         const nf::SpriteRenderer* gunLook = centerGunRender.get();
         if (game && gunLook) {
             const float halfGunHeight = gunLook->bounds().height * 0.5f;
@@ -231,14 +231,15 @@ void PlayerController::onTriggerEnter(nf::Collider& other) {
     if (!touched.compareTag("Item")) return;
     const ItemController* item = touched.getComponent<ItemController>();
     if (!item || item->itemType == ItemType::COIN) return;
-    if (GameManager* game = GameManager::Instance.get()) game->PlayBallExplode(touched.transform().position());
+    if (GameManager* game = requiredInstance(GameManager::Instance))
+        game->PlayBallExplode(touched.transform().position());
     // One period at a time: a pick-up while extra guns run neither lengthens nor upgrades them.
     if (item->itemType == ItemType::HIDDEN_GUNS && gunCount == 1) extraGuns_ = startRoutine(SetGuncount());
 }
 
 nf::Routine PlayerController::SetGuncount() {
     const double r = nf::random().value();
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = requiredInstance(GameManager::Instance);
     const bool triple = r >= 0 && r <= tripleGunsChance;
     gunCount = triple ? 3 : 2;
     co_await nf::seconds(game ? (triple ? game->tripleGunsTime : game->doubleGunsTime) : 0);
@@ -255,10 +256,10 @@ void PlayerController::OnEvent(const std::string&, const EventData& data) {
 // Bullet type 0 is the weapon of the first occupied cell in cell order, type 1 that of the second, and so on.
 // The board is the one owner of which weapons there are; the game only receives the list.
 void PlayerController::ConfigBullet() {
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = requiredInstance(GameManager::Instance);
     if (!game) return;
     std::vector<const nf::GameObject*> bullets;
-    if (const GameController* board = GameController::instance.get())
+    if (const GameController* board = requiredInstance(GameController::instance))
         for (const auto& [id, cell] : board->SlotDictionary()) {
             const Slot* slot = cell.get();
             if (!slot || slot->state == SlotState::Empty) continue;

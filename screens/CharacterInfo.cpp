@@ -1,5 +1,6 @@
 #include "screens/CharacterInfo.h"
 
+#include "core/Miswired.h"
 #include "engine/Runtime.h"
 #include "services/CoinManager.h"
 
@@ -25,7 +26,7 @@ bool CharacterInfo::IsUnlocked() const {
 
 bool CharacterInfo::Unlock() {
     if (IsUnlocked()) return true;
-    CoinManager* coins = CoinManager::Instance.get();
+    CoinManager* coins = requiredInstance(CoinManager::Instance);
     if (!coins || coins->Coins() < characterPrice) return false;
     // The flag and the lowered balance in one transaction, the flag first; then made durable at once.
     const std::string key = UnlockKeyOf(characterName);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Miswired.h"
 #include "core/SingleInstance.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -31,7 +32,7 @@ constexpr int rowOrder = 0;
 constexpr int frontOrder = 1;
 
 void playSound(SoundManager::Sound SoundManager::*which) {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->*which);
+    if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->PlaySound(sound->*which);
 }
 
 template <class T>
@@ -44,7 +45,7 @@ void show(nf::ObjectHandle object, bool shown) {
 }
 
 int balance() {
-    const CoinManager* coins = CoinManager::Instance.get();
+    const CoinManager* coins = requiredInstance(CoinManager::Instance);
     return coins ? coins->Coins() : 0;
 }
 
@@ -68,7 +69,7 @@ bool CharacterScroller::Snapping() const { return nf::World::current().routines(
 // ---- layout --------------------------------------------------------------------------------------
 
 void CharacterScroller::start() {
-    const CharacterManager* manager = CharacterManager::Instance.get();
+    const CharacterManager* manager = requiredInstance(CharacterManager::Instance);
     const std::vector<const nf::GameObject*> none;
     const auto& characters = manager ? manager->characters : none;
     const int n = int(characters.size());
@@ -312,7 +313,7 @@ void CharacterScroller::UnlockBtn() {
 void CharacterScroller::SelectBtn() {
     playSound(&SoundManager::button);
     if (currentCharacter >= 0)
-        if (CharacterManager* manager = CharacterManager::Instance.get())
+        if (CharacterManager* manager = requiredInstance(CharacterManager::Instance))
             if (const CharacterInfo* info = listCharacter[std::size_t(currentCharacter)].info.get())
                 manager->SetSelectedIndex(info->characterSequenceNumber);
     BackBtn();

@@ -5,6 +5,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/ShareManager.h"
+#include "core/Miswired.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UiButton.h"
@@ -40,12 +41,12 @@ void UIManager::ShowGameOverUI() {
     show(gameName, false);
     show(shareImage, true);
     if (nf::UiRawImage* image = shareImage.get())
-        if (GameManager* game = GameManager::Instance.get()) image->texture = game->LoadedScrenshot();
+        if (GameManager* game = requiredInstance(GameManager::Instance)) image->texture = game->LoadedScrenshot();
     show(playBtn, false);
     show(restartBtn, true);
     show(shopBar, true);
     show(dailyRewardBtn, true);
-    const auto* ads = ZuvedeviRarav::AdManager::Instance.get();
+    const auto* ads = requiredInstance(ZuvedeviRarav::AdManager::Instance);
     show(watchAdForCoinsBtn, ads && ads->IsRewardedVideoAdReady());
     show(shareBtn, true);
     // The settings page went with the menu when the game started; it waits beside the screen again.
@@ -54,7 +55,7 @@ void UIManager::ShowGameOverUI() {
 
 // The label is formatted only when the second it shows changes.
 void UIManager::ShowDailyReward() {
-    const DailyRewardManager* daily = DailyRewardManager::Instance.get();
+    const DailyRewardManager* daily = requiredInstance(DailyRewardManager::Instance);
     if (!daily) return;
     const nf::Ticks left = daily->TimeUntilNextReward();
     const bool due = left <= nf::Ticks::zero();
@@ -71,7 +72,7 @@ void UIManager::ShowDailyReward() {
 
 // A press that arrives when the reward is not due (a second tap in the same frame, a script) does nothing.
 void UIManager::DailyRewardBtn() {
-    DailyRewardManager* daily = DailyRewardManager::Instance.get();
+    DailyRewardManager* daily = requiredInstance(DailyRewardManager::Instance);
     if (!daily || !daily->CanRewardNow()) return;
     daily->CollectReward();
     CountInReward(rewardShowDelay);
@@ -79,11 +80,11 @@ void UIManager::DailyRewardBtn() {
 
 void UIManager::WatchAdForCoinsBtn() {
     show(watchAdForCoinsBtn, false);
-    if (auto* ads = ZuvedeviRarav::AdManager::Instance.get()) ads->ShowRewardedVideoAd(*this);
+    if (auto* ads = requiredInstance(ZuvedeviRarav::AdManager::Instance)) ads->ShowRewardedVideoAd(*this);
 }
 
 void UIManager::ShareBtn() {
-    if (auto* share = ZuvedeviRarav::ShareManager::Instance.get()) share->ShareScreenshotWithText();
+    if (auto* share = requiredInstance(ZuvedeviRarav::ShareManager::Instance)) share->ShareScreenshotWithText();
 }
 
 // ---- the coin pop-up ------------------------------------------------------------------------------------

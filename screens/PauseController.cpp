@@ -1,5 +1,6 @@
 #include "screens/PauseController.h"
 
+#include "core/Miswired.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -14,7 +15,7 @@ bool PauseController::Paused() const { return pausedHere_ && nf::Time::heldBy(nf
 
 // While an ad is on screen there is nothing to pause: it takes every press and holds game time itself.
 bool PauseController::CanPause() const {
-    const GameManager* game = GameManager::Instance.get();
+    const GameManager* game = requiredInstance(GameManager::Instance);
     return game && game->GetGameState() == GameState::Playing && !Paused() && !nf::Canvas::current().modalShown();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/AdManager.h"
+#include "core/Miswired.h"
 #include "engine/Time.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameManager.h"
@@ -14,7 +15,7 @@
 nf::Routine UIManager::ReviveCountDown() {
     double t = 0;
     while (true) {
-        GameManager* game = GameManager::Instance.get();
+        GameManager* game = requiredInstance(GameManager::Instance);
         if (!game) co_return;
         const double allowed = game->reviveCountDownTime;
         if (t >= allowed) {
@@ -36,7 +37,7 @@ nf::Routine UIManager::ReviveCountDown() {
 void UIManager::ReviveBtn() {
     if (nf::GameObject* panel = reviveUI.get()) panel->setActive(false);
     stopRoutine(countDown_);
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = requiredInstance(GameManager::Instance);
     if (ZuvedeviRarav::AdManager* ads = ZuvedeviRarav::AdManager::Instance.get())
         ads->ShowRewardedVideoAd(*this);
     else if (game)
@@ -63,6 +64,6 @@ nf::Routine UIManager::ReviveLoading() {
 
 // Only while the offer stands: a second tap in the half second before the game-over panel would end the game twice.
 void UIManager::SkipBtn() {
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = requiredInstance(GameManager::Instance);
     if (game && game->GetGameState() == GameState::Revive) game->GameOver();
 }

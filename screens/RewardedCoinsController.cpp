@@ -1,5 +1,6 @@
 #include "screens/RewardedCoinsController.h"
 
+#include "core/Miswired.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -13,7 +14,7 @@ namespace PendingRewardCoins = ZuvedeviRarav::PendingRewardCoins;
 
 namespace {
 void play(SoundManager::Sound SoundManager::*effect) {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->*effect);
+    if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->PlaySound(sound->*effect);
 }
 }  // namespace
 

@@ -1,5 +1,8 @@
 // The coin-reward pop-up: counts the coins a reward granted into the balance one by one, then turns its
 // sunburst for a moment and closes. Cut short, it credits the rest at once: no granted coin is lost.
+// - It has no StartReward(coins): a reward's coins are granted (kept pending in the store) before the pop-up
+//   opens, and it counts in whatever is pending (CountPending), so a kill in the middle loses none.
+// - Its label starts each count at 0, so a reward of no coins reads 0 rather than the last reward's count.
 #pragma once
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"

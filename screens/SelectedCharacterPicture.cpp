@@ -1,5 +1,6 @@
 #include "screens/SelectedCharacterPicture.h"
 
+#include "core/Miswired.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/UiImage.h"
@@ -11,7 +12,7 @@ void SelectedCharacterPicture::update() { follow(); }
 
 // Without characters, or art to take, the picture keeps what it was built with.
 void SelectedCharacterPicture::follow() {
-    const CharacterManager* characters = CharacterManager::Instance.get();
+    const CharacterManager* characters = requiredInstance(CharacterManager::Instance);
     const nf::GameObject* selected = characters ? characters->SelectedCharacter() : nullptr;
     if (!selected || selected == shown_) return;
     const auto* sprite = selected->getComponent<nf::SpriteRenderer>();

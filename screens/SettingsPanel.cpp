@@ -3,6 +3,7 @@
 // away, and back out.
 #include "ads/FacebookManager.h"
 #include "ads/ShareManager.h"
+#include "core/Miswired.h"
 #include "engine/Animator.h"
 #include "platform/Phone.h"
 #include "screens/ScreenObjects.h"
@@ -13,7 +14,7 @@ using screen::show;
 using ZuvedeviRarav::SoundManager;
 
 void screen::showSoundFaces(nf::ObjectHandle soundOn, nf::ObjectHandle soundOff) {
-    const SoundManager* sound = SoundManager::Instance.get();
+    const SoundManager* sound = requiredInstance(SoundManager::Instance);
     if (!sound) return;
     const bool muted = sound->IsMuted();
     show(soundOn, !muted);
@@ -23,15 +24,15 @@ void screen::showSoundFaces(nf::ObjectHandle soundOn, nf::ObjectHandle soundOff)
 void UIManager::UpdateMuteButtons() { screen::showSoundFaces(soundOnBtn, soundOffBtn); }
 
 void UIManager::ToggleSound() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->ToggleMute();
+    if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->ToggleMute();
 }
 
 void UIManager::RateAppBtn() {
-    if (auto* share = ZuvedeviRarav::ShareManager::Instance.get()) nf::phone::openUrl(share->AppUrl());
+    if (auto* share = requiredInstance(ZuvedeviRarav::ShareManager::Instance)) nf::phone::openUrl(share->AppUrl());
 }
 
 void UIManager::FacebookBtn() {
-    if (auto* facebook = ZuvedeviRarav::FacebookManager::Instance.get()) facebook->FacebookShare();
+    if (auto* facebook = requiredInstance(ZuvedeviRarav::FacebookManager::Instance)) facebook->FacebookShare();
 }
 
 void UIManager::SettingBtn() {

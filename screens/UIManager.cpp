@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/Miswired.h"
 #include "core/SingleInstance.h"
 #include "core/EventManager.h"
 #include "engine/Camera.h"
@@ -48,7 +49,7 @@ void showBest(const nf::Ref<nf::UiLabel>& label, int best) {
 
 // The cannon's position, where the boost-up weapons start from.
 nf::Vec2 cannonPosition() {
-    PlayerController* player = PlayerController::Instance.get();
+    PlayerController* player = requiredInstance(PlayerController::Instance);
     return player ? player->transform().position() : nf::Vec2{};
 }
 
@@ -107,12 +108,12 @@ void UIManager::update() {
 }
 
 void UIManager::ShowLabels() {
-    if (ScoreManager* score = ScoreManager::Instance.get()) {
+    if (ScoreManager* score = requiredInstance(ScoreManager::Instance)) {
         showNumber(scoreTxt, score->Score);
         showBest(bestScoreTxt, score->BestScore);
     }
-    if (CoinManager* coins = CoinManager::Instance.get()) showNumber(coinsTxt, coins->Coins());
-    if (ItemsManager* items = ItemsManager::Instance.get()) {
+    if (CoinManager* coins = requiredInstance(CoinManager::Instance)) showNumber(coinsTxt, coins->Coins());
+    if (ItemsManager* items = requiredInstance(ItemsManager::Instance)) {
         showNumber(missileTxt, items->Missiles());
         showNumber(bombTxt, items->Bombs());
         showNumber(laserTxt, items->Lasers());
@@ -124,14 +125,14 @@ void UIManager::ShowLabels() {
 // Only the menu before the first game offers Play: the pieces stay on the board, and from the revive offer or
 // the game-over panel a new game must go through Restart.
 void UIManager::CheckWeapon() {
-    GameManager* game = GameManager::Instance.get();
+    GameManager* game = requiredInstance(GameManager::Instance);
     if (!game || game->GetGameState() != GameState::Prepare) {
         show(playBtn, false);
         return;
     }
     nf::GameObject* play = playBtn.get();
     if (!play || play->activeSelf()) return;
-    GameController* board = GameController::instance.get();
+    GameController* board = requiredInstance(GameController::instance);
     if (!board) return;
     for (const auto& [id, slot] : board->SlotDictionary()) {
         if (slot && slot->transform().childCount() > 0) {
@@ -148,20 +149,21 @@ void UIManager::PlayBtn() {
     show(topInfo, false);
     EventManager::FireEvent("WeaponViewCtrl", {std::string("None")});
     EventManager::FireEvent("PlayerController", {std::string("ConfigBullet")});
-    if (GameManager* game = GameManager::Instance.get()) game->PlayingGame();
+    if (GameManager* game = requiredInstance(GameManager::Instance)) game->PlayingGame();
 }
 
 void UIManager::RestartBtn(float delay) {
-    if (GameManager* game = GameManager::Instance.get()) game->LoadScene(nf::World::current().sceneName(), delay);
+    if (GameManager* game = requiredInstance(GameManager::Instance))
+        game->LoadScene(nf::World::current().sceneName(), delay);
 }
 
 // The screens of the progress bought with coins; they lead back here.
 void UIManager::UpgradeBtn() {
-    if (GameManager* game = GameManager::Instance.get()) game->LoadScene("Upgrade", 0.5f);
+    if (GameManager* game = requiredInstance(GameManager::Instance)) game->LoadScene("Upgrade", 0.5f);
 }
 
 void UIManager::CharacterBtn() {
-    if (GameManager* game = GameManager::Instance.get()) game->LoadScene("Character", 0.5f);
+    if (GameManager* game = requiredInstance(GameManager::Instance)) game->LoadScene("Character", 0.5f);
 }
 
 // ---- the in-game display ---------------------------------------------------------------------------
@@ -174,19 +176,19 @@ nf::Vec2 UIManager::GetCoinImgWorldPos() const {
 }
 
 void UIManager::PlayButtonSound() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->button);
+    if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->PlaySound(sound->button);
 }
 
 void UIManager::MissileBtn() {
-    if (GameManager* game = GameManager::Instance.get()) game->CreateMissile(cannonPosition());
+    if (GameManager* game = requiredInstance(GameManager::Instance)) game->CreateMissile(cannonPosition());
 }
 
 void UIManager::BombBtn() {
-    if (GameManager* game = GameManager::Instance.get()) game->CreateBomb(cannonPosition());
+    if (GameManager* game = requiredInstance(GameManager::Instance)) game->CreateBomb(cannonPosition());
 }
 
 void UIManager::LaserBtn() {
-    if (GameManager* game = GameManager::Instance.get()) game->CreateLaser(cannonPosition());
+    if (GameManager* game = requiredInstance(GameManager::Instance)) game->CreateLaser(cannonPosition());
 }
 
 // ---- state changes -------------------------------------------------------------------------------

@@ -1,6 +1,10 @@
 // The main game screen: the menu with its Play button and settings, the in-game display with the boost-up
 // buttons, the revive offer with its count-down, the game-over panel with the daily reward, and the coin-reward
 // pop-up. It polls the services every frame.
+// - The board's menu has no refresh button (pieces are drawn with getWeaponBtn only), so there is no
+//   refreshWeaponBtn for Play to hide.
+// - "Best: N" shows in every game, the first one included: a restarted game shows it, and the first game should
+//   look the same.
 #pragma once
 #include <string>
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Miswired.h"
 #include "core/SingleInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -56,7 +57,7 @@ void showGain(const nf::Ref<nf::UiLabel>& label, const char* what, float now, fl
 }
 
 void playSound(SoundManager::Sound SoundManager::*which) {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->*which);
+    if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->PlaySound(sound->*which);
 }
 
 // The balance may not cover the price when a handler is called without its button; the coins saturate then.
@@ -70,7 +71,7 @@ void buy(int level, int top, std::string_view levelKey, std::int64_t& price) {
     if (level >= top) return;
     playSound(&SoundManager::unlock);
     const std::pair<std::string_view, nf::Store::Value> raised{levelKey, DataController::LevelAfter(level, 1)};
-    if (CoinManager* coins = CoinManager::Instance.get())
+    if (CoinManager* coins = requiredInstance(CoinManager::Instance))
         coins->RemoveCoins(chargeOf(price), raised);
     else
         nf::Runtime::current().store.setMany({&raised, 1});
@@ -95,7 +96,7 @@ void UpgradeController::start() {
 }
 
 void UpgradeController::update() {
-    const CoinManager* coins = CoinManager::Instance.get();
+    const CoinManager* coins = requiredInstance(CoinManager::Instance);
     const int balance = coins ? coins->Coins() : 0;
     if (nf::UiLabel* l = coinTxt.get()) l->setNumber(balance);
     showPrice(SSUpgradePriceTxt, SSUpgradePrice);

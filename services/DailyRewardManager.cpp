@@ -17,7 +17,7 @@ constexpr std::uint64_t utcKindMark = 1ull << 62;
 constexpr std::uint64_t ticksMask = utcKindMark - 1;
 }  // namespace
 
-void DailyRewardManager::awake() { ClaimInstance(Instance, *this, InstancePolicy::FirstStaysUntilEndOfFrame); }
+void DailyRewardManager::awake() { ClaimInstance(instance_, *this, InstancePolicy::FirstStaysUntilEndOfFrame); }
 
 DailyRewardManager::StoredMoment DailyRewardManager::Decode(std::string_view text) {
     if (text.empty()) return {};

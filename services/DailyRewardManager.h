@@ -13,10 +13,13 @@
 namespace ZuvedeviRarav {
 
 class DailyRewardManager : public nf::Behaviour<DailyRewardManager> {
+    static inline nf::Ref<DailyRewardManager> instance_;
+
 public:
     static constexpr std::string_view NextRewardTimePPK = "ZUVEDEVIRARAV_DAILY_REWARD_TIME";
 
-    static inline nf::Ref<DailyRewardManager> Instance;
+    // Read by everyone; only the manager's own creation hook sets it.
+    static inline const nf::Ref<DailyRewardManager>& Instance = instance_;
 
     // The waiting period after a collection.
     int rewardHours = 6;
@@ -47,6 +50,9 @@ public:
     // Collects the reward: draws it, sets the next moment a period from now and grants the coins, the moment
     // and the coins in one transaction, saved at once. Returns the coins granted; the caller shows them
     // being counted in. It does not ask whether the reward is due.
+    // It does the work of resetting the moment, saving it and drawing the coins in one call (there is no
+    // ResetNextRewardTime or SaveNextRewardTime): written apart, a kill between the writes would lose the reward
+    // or grant it twice. Reading the moment (GetNextRewardTime) is NextRewardTime().
     int CollectReward();
 
     void awake() override;

@@ -19,6 +19,8 @@ void Grant(int coins, std::span<const std::pair<std::string_view, nf::Store::Val
     nf::Runtime::current().store.setMany(changes);
 }
 
+// No balance is a real case, not a miswired scene: as the game quits, the coin service may go before the screen
+// that credits what is pending; the coins stay pending in the store for the next start.
 bool CreditOne() {
     const int pending = Count();
     CoinManager* coins = CoinManager::Instance.get();

@@ -20,6 +20,7 @@
 #include "services/CoinManager.h"
 #include "tests/GameplayFixture.h"
 #include "tests/PlayScript.h"
+#include "tests/Subscription.h"
 
 namespace nf {
 namespace {
@@ -40,6 +41,8 @@ public:
         ad::AdNetworkHost::nextSettings = {};
         runtime->clock.holds = 0;
         GameplayTest::TearDown();
+        // With the scene gone, a handler still subscribed holds a finished test's locals.
+        EXPECT_EQ(GameManager::GameStateChanged.size(), 0u) << "a handler outlived its test";
     }
 
     ad::LocalAdNetwork& network() { return *ad::AdNetworkHost::network(); }
@@ -260,18 +263,19 @@ TEST_F(AdsTest, AReviveEndsOnceThroughTheRewardRuleWhateverTheVideoDoes) {
         const float speed = game().currentBallFallingSpeed;
         const int coins = CoinManager::Instance->Coins();
         int ends = 0, continues = 0;
-        const auto token = GameManager::GameStateChanged.add([&](GameState s) {
+        test::Subscription watch(GameManager::GameStateChanged, [&](GameState s) {
             ends += s == GameState::GameOver;
             continues += s == GameState::Playing;
         });
         ASSERT_TRUE(pressIfShown("reviveBtn"));
         EXPECT_EQ(game().GetGameState(), GameState::Revive) << "the offer waits for the video";
+        EXPECT_FALSE(UIManager::Instance->reviveUI->activeInHierarchy()) << "the press puts the offer away";
         if (c.during) c.during(*this);
         frames(300);  // past the count-down's four seconds: it no longer runs
         ASSERT_TRUE(until([&] { return game().GetGameState() != GameState::Revive; }, 60 * 31));
         // Whatever might still come; a continued game is left to play on its own.
         if (c.ending == GameState::GameOver) frames(60 * 35);
-        GameManager::GameStateChanged.remove(token);
+        watch.end();
         EXPECT_EQ(ends, c.ending == GameState::GameOver ? 1 : 0);
         EXPECT_EQ(continues, c.ending == GameState::Playing ? 1 : 0);
         EXPECT_EQ(CoinManager::Instance->Coins(), coins) << "a revive pays no coins";
@@ -305,7 +309,7 @@ TEST_F(AdsTest, AnEndingAfterTheRequestEndedIsDropped) {
     remakeNetwork(s);
     reviveOffer();
     int ends = 0, continues = 0;
-    const auto token = GameManager::GameStateChanged.add([&](GameState st) {
+    test::Subscription watch(GameManager::GameStateChanged, [&](GameState st) {
         ends += st == GameState::GameOver;
         continues += st == GameState::Playing;
     });
@@ -315,7 +319,7 @@ TEST_F(AdsTest, AnEndingAfterTheRequestEndedIsDropped) {
     EXPECT_TRUE(videoShowing());
     ASSERT_TRUE(until([&] { return !videoShowing(); }, 60 * 15));
     frames(10);
-    GameManager::GameStateChanged.remove(token);
+    watch.end();
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(continues, 0);
     EXPECT_EQ(log.count("already ended; closed dropped"), 1);

@@ -24,6 +24,7 @@
 #include "screens/CharacterScroller.h"
 #include "services/CoinManager.h"
 #include "services/SoundManager.h"
+#include "tests/DurableCopy.h"
 #include "tests/PlayScript.h"
 #include "tests/TestRuntime.h"
 
@@ -102,6 +103,27 @@ TEST_F(CharacterScreenTest, TheRowIsLaidOutAroundTheStoredChoice) {
             EXPECT_EQ(sprite->color, i < 2 ? Color::white : Color::black) << "locked ones are silhouettes";
         }
         EXPECT_EQ(runtime->store.getInt(CharacterManager::Selected_Character_Key), c.stored) << "the store keeps it";
+    }
+}
+
+// Within half a spacing of the centre a copy grows and comes forward in proportion to how near it is.
+TEST_F(CharacterScreenTest, ACopyGrowsAndComesForwardLinearlyWithinHalfASpacingOfTheCentre) {
+    struct Case {
+        float x;  // from the centre
+        float scale, z;
+    };
+    const float half = spacing / 2;
+    const Case cases[] = {{0, 1.5f, 2},         {half / 4, 1.375f, 1.5f}, {-half / 2, 1.25f, 1},
+                          {half * 0.9f, 1.05f, 0.2f}, {half, 1, 0},          {-spacing, 1, 0}};
+    CharacterScroller& s = enter(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        CharacterScroller::DisplayCopy moved = copy(0);
+        s.MoveAndScaleCharacter(moved, c.x - moved.position.x);
+        EXPECT_NEAR(moved.scale.x, c.scale, 1e-5f);
+        EXPECT_NEAR(moved.scale.y, c.scale, 1e-5f);
+        EXPECT_NEAR(moved.z, c.z, 1e-5f);
+        EXPECT_NEAR(moved.info->transform().position().y, 2 + c.z * s.liftPerDepth, 1e-5f) << "depth drawn as a lift";
     }
 }
 
@@ -288,18 +310,26 @@ TEST_F(CharacterScreenTest, ALockedCharacterOffersUnlockOnlyWhenTheBalanceCovers
 
 TEST_F(CharacterScreenTest, UnlockingWithExactlyThePriceSwapsTheButtonsAndSavesTheFlag) {
     CharacterScroller& s = enter(150, 2);
+    EXPECT_EQ(s.totalCoinsTxt->text(), "150");
     press("unlockButton");
     EXPECT_EQ(CoinManager::Instance->Coins(), 0);
+    EXPECT_EQ(s.totalCoinsTxt->text(), "0");
     EXPECT_EQ(runtime->store.getInt("FROG"), 1);
+    EXPECT_EQ(test::DurableCopy(runtime->options().saveFolder).store().getInt("FROG"), 1) << "saved at once";
     EXPECT_EQ(sound().unlock.simultaneousPlayCount, 1);
     EXPECT_EQ(copy(2).info->getComponent<SpriteRenderer>()->color, Color::white);
     EXPECT_FALSE(shown(s.unlockButton));
     EXPECT_TRUE(shown(s.selectButon));
 
+    // Another choice on disk, so that only Select's own save can make this one durable.
+    runtime->store.setInt(CharacterManager::Selected_Character_Key, 0);
+    runtime->store.save();
     press("selectButon");
     EXPECT_EQ(sound().button.simultaneousPlayCount, 2) << "once for Select, once for going back";
     EXPECT_EQ(world().sceneName(), "Gameplay");
     EXPECT_EQ(runtime->store.getInt(CharacterManager::Selected_Character_Key), 2);
+    EXPECT_EQ(test::DurableCopy(runtime->options().saveFolder).store().getInt(CharacterManager::Selected_Character_Key), 2)
+        << "saved at once";
     // The explicit save wrote it through to the file: a fresh store over the same folder reads it.
     Store reread(runtime->options().saveFolder);
     EXPECT_EQ(reread.getInt(CharacterManager::Selected_Character_Key), 2);

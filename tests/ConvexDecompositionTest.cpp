@@ -133,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Refused{"TwoPoints", {{0, 0}, {1, 0}}, "at least 3 points"},
                     Refused{"AllOnALine", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, "no area"},
                     Refused{"OnePointRepeated", {{1, 1}, {1, 1}, {1, 1}}, "no area"},
+                    // Tolerances follow the outline's larger side: a width lost against its height is none.
+                    Refused{"ANeedleTooThinForItsHeight", {{0, 0}, {1e-10f, 0}, {1e-10f, 1}, {0, 1}}, "no area"},
+                    Refused{"ASliverTooFlatForItsWidth", {{0, 0}, {1, 0}, {1, 1e-10f}, {0, 1e-10f}}, "no area"},
                     Refused{"BowTie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, "crosses or touches"},
                     Refused{"FigureEightTouchingAtAPoint", {{0, 0}, {1, 1}, {2, 0}, {2, 2}, {1, 1}, {0, 2}},
                             "crosses or touches"},

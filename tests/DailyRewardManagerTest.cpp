@@ -10,6 +10,7 @@
 #include "services/CoinManager.h"
 #include "services/DailyRewardManager.h"
 #include "services/PendingRewardCoins.h"
+#include "tests/DurableCopy.h"
 #include "tests/TestRuntime.h"
 #include "tests/TestWallClock.h"
 
@@ -220,13 +221,19 @@ TEST_F(DailyRewardTest, TheDrawIncludesBothEndsAndIsCutDownToMultiplesOfFive) {
 TEST_F(DailyRewardTest, CollectingGrantsTheDrawnCoinsWithTheMomentAndSavesAtOnce) {
     nf::test::ScopedZone zone(nf::test::steadyZone);
     store().setInt(PendingRewardCoins::PPK_PENDING, 5);
+    const std::uint64_t transactions = store().transactions();
     const int coins = daily->CollectReward();
+    EXPECT_EQ(store().transactions() - transactions, 1u) << "a kill between two writes would lose the reward";
     EXPECT_EQ(coins % 5, 0);
     EXPECT_GE(coins, 50);
     EXPECT_EQ(PendingRewardCoins::Count(), 5 + coins) << "added to what an earlier reward left";
     nf::Store reopened(runtime->options().saveFolder);
     EXPECT_EQ(reopened.getInt(PendingRewardCoins::PPK_PENDING), 5 + coins);
     EXPECT_EQ(reopened.getString(key), store().getString(key));
+    // Saved at once: both survive a power loss now.
+    nf::test::DurableCopy durable(runtime->options().saveFolder);
+    EXPECT_EQ(durable.store().getInt(PendingRewardCoins::PPK_PENDING), 5 + coins);
+    EXPECT_EQ(durable.store().getString(key), store().getString(key));
 }
 
 TEST_F(DailyRewardTest, PendingCoinsMoveIntoTheBalanceOneByOneOrAllAtOnce) {

@@ -1,5 +1,8 @@
+#include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "core/EventManager.h"
 #include "core/MonoEvent.h"
@@ -179,6 +182,33 @@ TEST_F(EventBus, EachMonoEventListRunsInOrderOnItsOwnHookAndRemovesTheLatestOccu
         (hub.*c.hook)();
         EXPECT_EQ(calls, "b");
     }
+}
+
+// Adds and removals racing on four threads: every one of them lands, none is lost to another's swap.
+TEST(MonoEventLists, AddsAndRemovalsFromManyThreadsAtOnceAllTakeEffect) {
+    constexpr int threads = 4, each = 1000;
+    MonoEvent::CallbackList list;
+    std::vector<std::vector<char>> targets(threads, std::vector<char>(each));
+    const auto nothing = [](void*) {};
+    std::atomic<int> ready = 0;
+    auto race = [&](bool adding) {
+        ready = 0;
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                ++ready;
+                while (ready < threads) std::this_thread::yield();
+                for (char& target : targets[std::size_t(t)]) {
+                    const MonoEvent::Callback c{nothing, &target};
+                    adding ? list.add(c) : list.remove(c);
+                }
+            });
+        for (std::thread& w : workers) w.join();
+    };
+    race(true);
+    EXPECT_EQ(list.size(), std::size_t(threads * each));
+    race(false);
+    EXPECT_EQ(list.size(), 0u);
 }
 
 // A handler that throws must not leave the event thinking it is still being raised: handlers removed later

@@ -196,31 +196,39 @@ TEST_F(Gameplay, LeavingPlayingExplodesEveryBallWithoutScoreOrDrops) {
     EXPECT_EQ(score().Score, 0);
 }
 
+// The scene's own period and step, so that a retune keeps these tests while a wrong rule still fails them.
 TEST_F(Gameplay, TheRampRaisesTheSpeedOncePerMultipleReached) {
     playWithoutWaves();
+    const int period = game().scoreToIncreaseBallFallingSpeed;
+    const float step = game().ballFallingSpeedIncreaseFactor;
+    ASSERT_GT(period, 1);
+    ASSERT_GT(step, 0);
     float start = game().currentBallFallingSpeed;
-    score().AddScore(499);
+    score().AddScore(period - 1);
     frames(3);
     EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, start);
     score().AddScore(1);
     frames(5);
-    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, start + 1) << "five frames on 500 raise it once";
-    score().AddScore(1001);  // past 1000 and 1500 in one go
+    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, start + step) << "five frames on the multiple raise it once";
+    score().AddScore(2 * period + 1);  // past the next two multiples in one go
     frames(2);
-    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, start + 3);
+    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, start + 3 * step);
 }
 
 TEST_F(Gameplay, TheRampRaisesFallingBallsAndStopsAtTheCap) {
     playWithoutWaves();
+    const int period = game().scoreToIncreaseBallFallingSpeed;
+    const float start = game().currentBallFallingSpeed;
+    const float step = game().ballFallingSpeedIncreaseFactor;
     BallController& ball = ballAt({0, 0}, 5);
-    ball.fallingSpeed = game().currentBallFallingSpeed;
-    game().maxBallFallingSpeed = 2;
-    score().AddScore(500);
+    ball.fallingSpeed = start;
+    game().maxBallFallingSpeed = start + step / 2;
+    score().AddScore(period);
     frames(2);
-    EXPECT_FLOAT_EQ(ball.fallingSpeed, 2.5f) << "raised with the game, one step past the cap";
-    score().AddScore(500);
+    EXPECT_FLOAT_EQ(ball.fallingSpeed, start + step) << "raised with the game, one step past the cap";
+    score().AddScore(period);
     frames(2);
-    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, 2) << "clamped and the ramp is over";
+    EXPECT_FLOAT_EQ(game().currentBallFallingSpeed, start + step / 2) << "clamped and the ramp is over";
 }
 
 TEST_F(Gameplay, NoScoreOrNoPeriodNeverRaisesTheSpeed) {
@@ -337,6 +345,26 @@ TEST_F(Gameplay, ARestartedGameKeepsTheWeaponsOfTheGameBefore) {
     frames(2);
     ASSERT_EQ(game().GetGameState(), GameState::Playing);
     EXPECT_EQ(game().BulletPrefabs(), (std::vector<const GameObject*>{&star, pellet}));
+}
+
+// Built ahead as the game starts, so that no volley builds one: the scene's count a piece, pieces of one weapon
+// each their own share.
+TEST_F(Gameplay, AGameStartsWithItsBulletsBuiltAheadForEveryPieceOnTheBoard) {
+    const GameObject* pellet = game().BulletPrefabs().front();
+    GameObject& star = world().createTemplate("Star");
+    star.addComponent<BulletController>();
+    game().SetBulletPrefabs({pellet, &star, pellet});
+    game().PlayingGame();
+    int pellets = 0, stars = 0;
+    for (const auto& bullet : game().listBulletControl()) {
+        ASSERT_TRUE(bullet);
+        pellets += bullet->madeFrom == pellet;
+        stars += bullet->madeFrom == &star;
+    }
+    const int each = game().bulletsPerWeaponAtOnce;
+    ASSERT_GT(each, 0);
+    EXPECT_EQ(pellets, 2 * each);
+    EXPECT_EQ(stars, each);
 }
 
 TEST_F(Gameplay, ANewerGameManagerReplacesTheOlder) {

@@ -48,6 +48,7 @@ public:
     int coins() { return CoinManager::Instance->Coins(); }
     std::string dailyText() { return ui().dailyRewardTxt->text(); }
     bool dailyUsable() { return ui().dailyRewardBtn->interactable(); }
+    SoundManager& sound() { return *SoundManager::Instance; }
 
     void press(const std::string& name) {
         UiButton* button = Canvas::current().findButton(name);
@@ -130,22 +131,25 @@ TEST_F(MainScreenTest, TheDailyLabelCountsDownAndTheButtonIsUsableExactlyWhenThe
     EXPECT_TRUE(dailyUsable());
     collect(1);
     struct Case {
-        Ticks after;  // since the collection
+        Ticks left;  // of the scene's waiting period
         const char* text;
         bool usable;
     };
     const Case cases[] = {
-        {1s, "5:59:59", false},
-        {52min + 59s + 500ms, "5:7:0", false},
-        {5h + 59min + 59s + 999ms, "0:0:0", false},
-        {6h, "Grap", true},
-        // The clocks set a day and a half back: every hour of the wait shows.
-        {-30h, "36:0:0", false},
+        {5h + 59min + 59s, "5:59:59", false},
+        {5h + 7min + 500ms, "5:7:0", false},
+        {1ms, "0:0:0", false},
+        {0s, "Grap", true},
+        // The clocks set back well before the collection: every hour of the wait shows.
+        {36h, "36:0:0", false},
     };
+    const DailyRewardManager& daily = *DailyRewardManager::Instance;
+    const Ticks period = std::chrono::hours(daily.rewardHours) + std::chrono::minutes(daily.rewardMinutes) +
+                         std::chrono::seconds(daily.rewardSeconds);
     const UtcMoment collected = clock.now();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        clock.setUtc({collected.sinceEpoch + c.after});
+        clock.setUtc({collected.sinceEpoch + period - c.left});
         frames(1);
         EXPECT_EQ(dailyText(), c.text);
         EXPECT_EQ(dailyUsable(), c.usable);
@@ -182,6 +186,24 @@ TEST_F(MainScreenTest, ThePopUpCountsEachCoinWithASoundThenTurnsItsSunburstAndCl
     EXPECT_EQ(PendingRewardCoins::Count(), 0);
 }
 
+// A reward of no coins (a draw from a range that rounds down to 0) still ends as every reward does.
+TEST_F(MainScreenTest, AZeroCoinRewardStillPlaysTheRewardedSoundAndTurnsItsSunburstForThreeSeconds) {
+    toGameOver();
+    const int before = coins();
+    RewardedCoinsController& popup = *ui().rewardCoinsControl;
+    ui().StartReward(0.5f, 0);
+    frames(30);
+    ASSERT_TRUE(popup.gameObject().activeSelf());
+    EXPECT_EQ(sound().rewarded.simultaneousPlayCount, 1);
+    EXPECT_EQ(sound().item.simultaneousPlayCount, 0);
+    EXPECT_TRUE(popup.sunbrust->gameObject().activeSelf());
+    EXPECT_EQ(popup.coinTxt->text(), "0");
+    int more = 0;
+    while (popup.gameObject().activeSelf() && more < 600) frames(1), ++more;
+    EXPECT_NEAR(more, 180, 1) << "three seconds of sunburst";
+    EXPECT_EQ(coins(), before);
+}
+
 TEST_F(MainScreenTest, ACountCutShortCreditsTheRestAtOnce) {
     struct Case {
         const char* name;
@@ -204,6 +226,7 @@ TEST_F(MainScreenTest, ACountCutShortCreditsTheRestAtOnce) {
         const int granted = collect(5);
         c.cut(*this);
         frames(30);
+        EXPECT_FALSE(ui().rewardCoinsControl->gameObject().activeInHierarchy()) << "the pop-up is put away";
         EXPECT_EQ(coins(), before + granted);
         EXPECT_EQ(PendingRewardCoins::Count(), 0);
         EXPECT_EQ(runtime->store.getInt("TIDEWELL_COINS"), before + granted);

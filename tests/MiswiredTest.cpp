@@ -4,6 +4,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "gameplay/GameManager.h"
+#include "services/ScoreManager.h"
 #include "tests/TestRuntime.h"
 
 namespace nf {
@@ -11,12 +12,29 @@ namespace {
 
 class Miswired : public test::RuntimeTest {};
 
-TEST_F(Miswired, TheGameSceneIsBuiltWhole) {
+TEST_F(Miswired, EverySceneIsBuiltWhole) {
     Log::Capture log;
+    registerScenes(world());
+    for (const char* scene : {"Gameplay", "Upgrade", "Character", "Gameplay"}) {
+        SCOPED_TRACE(scene);
+        world().loadSceneNow(scene);
+        frames(2);
+    }
+    EXPECT_EQ(log.count("miswired scene"), 0);
+}
+
+// A service the game scene's code relies on, gone: the first use says so, once, and the game goes on without it.
+TEST_F(Miswired, AMissingServiceIsReportedOnceByWhatReliesOnIt) {
     registerScenes(world());
     world().loadSceneNow("Gameplay");
     frames(2);
-    EXPECT_EQ(log.count("miswired scene"), 0);
+    world().destroyImmediate(ZuvedeviRarav::ScoreManager::Instance->gameObject());
+    Log::Capture log;
+    GameManager::Instance->PlayingGame();
+    frames(120);
+    EXPECT_EQ(log.count("miswired scene"), 1);
+    EXPECT_EQ(log.count("miswired scene: no ScoreManager"), 1);
+    EXPECT_EQ(GameManager::Instance->GetGameState(), GameState::Playing);
 }
 
 TEST_F(Miswired, AGameManagerWithoutTemplatesIsReportedOnceAndPreparesWithoutThem) {
@@ -26,8 +44,9 @@ TEST_F(Miswired, AGameManagerWithoutTemplatesIsReportedOnceAndPreparesWithoutThe
     frames(1);
     ASSERT_EQ(game.GetGameState(), GameState::Prepare);
     game.PrepareGame();
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"miswired scene: a boost-up weapon template of the GameManager"}))
-        << "three templates missing, twice over: one line";
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"miswired scene: no ScoreManager",
+                                                   "miswired scene: a boost-up weapon template of the GameManager"}))
+        << "alone, it has no score service either; three templates missing, twice over: one line";
     EXPECT_FALSE(game.missileControl);
 }
 

@@ -124,6 +124,20 @@ TEST_F(Routines, DelayedCallsOutliveDeactivationButNotDestruction) {
     EXPECT_EQ(calls, 1);
 }
 
+// Calls pending side by side each fire once at their own time, whichever fires first.
+TEST_F(Routines, DelayedCallsPendingTogetherEachFireOnceAtTheirTime) {
+    host().invoke([&] { journal.push_back("a"); }, 0.1f);
+    host().invoke([&] { journal.push_back("b"); }, 0.5f);
+    host().invoke([&] { journal.push_back("c"); }, 0.2f);
+    host().invoke([&] { journal.push_back("d"); }, 0.5f);
+    frames(9);  // 0.15 s
+    EXPECT_EQ(journal, (std::vector<std::string>{"a"}));
+    frames(9);  // 0.3 s
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "c"}));
+    frames(30);  // 0.8 s
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "c", "b", "d"}));
+}
+
 TEST_F(Routines, StartingOnAnInactiveObjectIsRefused) {
     host().gameObject().setActive(false);
     Log::Capture log;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -545,6 +546,26 @@ TEST_F(StoreTest, AtExitTheFileIsTriedOnceMoreAndWhatItStillLacksIsNamedInOneLin
         }
         EXPECT_EQ(Store(folder).getInt("coins"), c.freedBeforeExit ? 2 : 1);
     }
+}
+
+// A refused file is tried again by a write at most once every two seconds (each try costs a file open), so a
+// write in the seconds after a failed try stays in memory even once the file could take it; save() tries at once.
+TEST_F(StoreTest, ARefusedFileIsTriedAgainByAWriteAtMostEveryTwoSeconds) {
+    { Store(dir.path()).setInt("coins", 1); }
+    auto locker = std::make_unique<RawDb>(file());
+    locker->run("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM entries;");
+    nf::Log::Capture log;
+    Store store(dir.path());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_TRUE(store.setInt("coins", 2));  // past the first two seconds: tried, and refused again
+    EXPECT_FALSE(store.written());
+    locker->run("COMMIT");
+    locker.reset();
+    EXPECT_TRUE(store.setInt("coins", 3));
+    EXPECT_FALSE(store.written()) << "tried less than two seconds ago";
+    EXPECT_TRUE(store.save());
+    EXPECT_TRUE(store.written());
+    EXPECT_EQ(Store(dir.path()).getInt("coins"), 3);
 }
 
 TEST_F(StoreTest, WithoutAUsableFolderTheStoreWorksInMemoryOnly) {

@@ -143,7 +143,9 @@ TEST_F(UpgradeScreenTest, BuyingALevelChargesItsPriceDoublesItAndTheNextVisitSho
     EXPECT_EQ(textOf(u.BP_GainTxt), "speed 41.6 \u2192 42.4");
     EXPECT_FALSE(u.SS_UpgradeBtn->usable()) << "10 coins do not buy a level of 10";
 
+    EXPECT_EQ(sound().button.simultaneousPlayCount, 0);
     press("backBtn");
+    EXPECT_EQ(sound().button.simultaneousPlayCount, 1) << "Back plays the button sound";
     EXPECT_EQ(world().sceneName(), "Gameplay") << "at once, without a delay";
     UpgradeController& again = enter(2, 2, 50);
     EXPECT_EQ(again.SSUpgradePrice, 10);

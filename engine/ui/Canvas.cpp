@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/CurrentInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Renderer.h"
@@ -15,14 +16,10 @@
 
 namespace nf {
 
-namespace {
-Canvas* g_current = nullptr;
-}
-
-Canvas& Canvas::current() { return *g_current; }
+Canvas& Canvas::current() { return CurrentInstance<Canvas>::get(); }
 
 Canvas::Canvas(Renderer& renderer) : renderer_(renderer) {
-    g_current = this;
+    CurrentInstance<Canvas>::set(*this);
     pass_ = renderer_.addUiPass(uiPassOrder, [this](Renderer& r) { draw(r); });
     clicks_.reserve(4);
     clicking_.reserve(4);
@@ -37,7 +34,7 @@ Canvas::Canvas(Renderer& renderer) : renderer_(renderer) {
 
 Canvas::~Canvas() {
     renderer_.removeUiPass(pass_);
-    if (g_current == this) g_current = nullptr;
+    CurrentInstance<Canvas>::clear(*this);
 }
 
 template <class T>

@@ -26,12 +26,16 @@ void UIManager::ToggleSound() {
     if (SoundManager* sound = SoundManager::Instance.get()) sound->ToggleMute();
 }
 
+// The browser opens beside the game, or in a tab behind it: the player is told that something is on its way.
 void UIManager::RateAppBtn() {
     if (auto* share = ZuvedeviRarav::ShareManager::Instance.get()) nf::phone::openUrl(share->AppUrl());
+    ShowToast("Opening the store page");
 }
 
+// This build has no community page to open.
 void UIManager::FacebookBtn() {
     if (auto* facebook = ZuvedeviRarav::FacebookManager::Instance.get()) facebook->FacebookShare();
+    ShowToast("Community page coming soon");
 }
 
 void UIManager::SettingBtn() {

@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <set>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -27,19 +29,33 @@ namespace {
 struct ProgramRun {
     int status = -1;
     std::string err;
+    std::string out;
 };
 
+std::string wholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 ProgramRun runProgram(const std::string& arguments, const std::filesystem::path& dir) {
-    auto errFile = dir / "stderr.txt";
-    std::string command = std::string(NUMBERFALL_BINARY) + " " + arguments + " 2>" + errFile.string() + " >/dev/null";
+    auto errFile = dir / "stderr.txt", outFile = dir / "stdout.txt";
+    std::string command =
+        std::string(NUMBERFALL_BINARY) + " " + arguments + " 2>" + errFile.string() + " >" + outFile.string();
     int raw = std::system(command.c_str());
     ProgramRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(errFile);
-    std::stringstream s;
-    s << in.rdbuf();
-    r.err = s.str();
+    r.err = wholeFile(errFile);
+    r.out = wholeFile(outFile);
     return r;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 std::filesystem::path writeFile(const std::filesystem::path& file, const std::string& text) {
@@ -401,6 +417,57 @@ TEST_F(Program, ADailyRewardCutShortByQuittingIsInTheBalanceAtTheNextStart) {
     EXPECT_EQ(next["muted"], false);
     EXPECT_EQ(after["muted"], true) << "the sound toggle is pressed by name, the settings panel closed or not";
     EXPECT_EQ(Store(dir / "save").getInt("MutePreference"), 1);
+}
+
+// The terminal of a player's run stays quiet through draws, an ad request and its video, a merge and a failed
+// one, a game and a share, while dev.log keeps each of those lines word for word; --dev puts every line of the
+// log on the terminal too, and a warning reaches it either way.
+TEST_F(Program, TheTerminalGetsOnlyWarningsUnlessDevWhileDevLogKeepsEveryLine) {
+    auto dump = dir / "state.json";
+    // Seed 1 draws two equal pieces into cells 6 and 10 (merged) and unequal ones into cells 0 and 4.
+    std::string text;
+    for (int i = 0; i < 6; ++i) text += "press getWeaponBtn\n";
+    text += "frames 2\ndrag 649 1054 649 1275 20\nframes 2\ndrag 207 833 207 1054 20\nframes 330\npress playBtn\n"
+            "autoplay on\nuntil Revive 36000\nautoplay off\npress skipBtn\nframes 40\npress shareBtn\nframes 2\ndump " +
+            dump.string() + "\n";
+    auto script = writeFile(dir / "s.txt", text);
+    const std::vector<std::string> expected = {
+        "call ads.", "merged success.", "merge fail.", "sdk init: success true, started", "sdk ready: true",
+        "OnRewardArrived: verified true, 10 钻石 (on main thread true)", "RouGuTou",
+        "shared: Can you beat my score!!!  https://play.google.com/store/apps/details?id=com.numberfall.game"};
+    const std::regex cellLine(R"(\d+->\d+)");
+    for (const bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "--dev" : "a player's run");
+        const auto save = dir / (dev ? "dev" : "quiet");
+        ProgramRun r = runProgram("--headless --seed 1 --save-dir " + save.string() + (dev ? " --dev" : "") +
+                                      " --script " + script.string(),
+                                  dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> logged = linesOf(wholeFile(save / "dev.log"));
+        for (const std::string& line : expected)
+            EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << line;
+        int full = 0;
+        for (const auto& cell : nlohmann::json::parse(std::ifstream(dump))["board"]) full += cell["state"] == "Full";
+        EXPECT_EQ(full, 5);
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                [&](const std::string& l) { return std::regex_match(l, cellLine); }),
+                  full)
+            << "one line per weapon the game fires";
+        EXPECT_EQ(r.out, "");
+        if (dev) EXPECT_EQ(linesOf(r.err), logged) << "every line, on the terminal as in the file";
+        else EXPECT_EQ(r.err, "");
+    }
+
+    std::filesystem::create_directories(dir / "damaged");
+    writeFile(dir / "damaged" / "prefs.db", "not a database");
+    ProgramRun r = runProgram("--headless --frames 5 --save-dir " + (dir / "damaged").string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> warnings;
+    for (const std::string& line : linesOf(wholeFile(dir / "damaged" / "dev.log")))
+        if (line.starts_with("warning: ") || line.starts_with("error: ")) warnings.push_back(line);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("was damaged"), std::string::npos) << warnings[0];
+    EXPECT_EQ(linesOf(r.err), warnings) << "warnings still reach the terminal, and only they";
 }
 
 TEST_F(Program, PrefsCommandReachesTheSameStoreAsTheGame) {

@@ -447,7 +447,8 @@ TEST_F(Program, TheTerminalGetsOnlyWarningsUnlessDevWhileDevLogKeepsEveryLine) {
         for (const std::string& line : expected)
             EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << line;
         int full = 0;
-        for (const auto& cell : nlohmann::json::parse(std::ifstream(dump))["board"]) full += cell["state"] == "Full";
+        const auto state = nlohmann::json::parse(std::ifstream(dump));
+        for (const auto& cell : state["board"]) full += cell["state"] == "Full";
         EXPECT_EQ(full, 5);
         EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                                 [&](const std::string& l) { return std::regex_match(l, cellLine); }),
@@ -468,6 +469,95 @@ TEST_F(Program, TheTerminalGetsOnlyWarningsUnlessDevWhileDevLogKeepsEveryLine) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("was damaged"), std::string::npos) << warnings[0];
     EXPECT_EQ(linesOf(r.err), warnings) << "warnings still reach the terminal, and only they";
+}
+
+// The game-over panel tells the lost game's score, and "New best!" only for a game that went past the best
+// score it started with: the first game beats a best of 0, the restarted one, lost at once, does not.
+TEST_F(Program, TheGameOverPanelShowsTheScoreAndANewBestOnlyWhenTheBestWasBeaten) {
+    auto first = dir / "first.json", second = dir / "second.json", playing = dir / "playing.json";
+    auto script = writeFile(dir / "s.txt", "press getWeaponBtn\npress getWeaponBtn\npress playBtn\nautoplay on\n"
+                                           "until Revive 36000\nautoplay off\npress skipBtn\nframes 40\ndump " +
+                                               first.string() + "\npress restartBtn\nuntil Playing 60\ndump " +
+                                               playing.string() + "\nuntil Revive 36000\npress skipBtn\nframes 40\ndump " +
+                                               second.string() + "\n");
+    ProgramRun r = runProgram("--headless " + saveDir() + " --seed 3 --script " + script.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto a = nlohmann::json::parse(std::ifstream(first)), b = nlohmann::json::parse(std::ifstream(second));
+    auto during = nlohmann::json::parse(std::ifstream(playing));
+    ASSERT_EQ(a["panels"], nlohmann::json::array({"gameOverUI"}));
+    EXPECT_GT(a["score"].get<int>(), 0);
+    EXPECT_EQ(a["gameOverScore"], std::to_string(a["score"].get<int>()));
+    EXPECT_EQ(a["bestScore"], a["score"]);
+    EXPECT_EQ(a["newBest"], true);
+    EXPECT_EQ(during["gameOverScore"], "") << "only the panel shows it";
+    EXPECT_EQ(during["newBest"], false);
+    ASSERT_EQ(b["panels"], nlohmann::json::array({"gameOverUI"}));
+    EXPECT_LT(b["score"].get<int>(), a["score"].get<int>());
+    EXPECT_EQ(b["gameOverScore"], std::to_string(b["score"].get<int>()));
+    EXPECT_EQ(b["bestScore"], a["score"]);
+    EXPECT_EQ(b["newBest"], false);
+}
+
+// Menu on the game-over panel brings back the menu with an empty board, which the next game fires from:
+// not the weapons of the game before.
+TEST_F(Program, TheMenuButtonLeadsBackToTheBoardWhichTheNextGameFires) {
+    auto over = dir / "over.json", menu = dir / "menu.json", drawn = dir / "drawn.json", next = dir / "next.json",
+         back = dir / "back.json";
+    auto script = writeFile(dir / "s.txt",
+                            "press getWeaponBtn\npress getWeaponBtn\npress getWeaponBtn\npress playBtn\nautoplay on\n"
+                            "until Revive 36000\nautoplay off\npress skipBtn\nframes 40\ndump " + over.string() +
+                                "\npress menuBtn\nframes 30\ndump " + menu.string() + "\npress getWeaponBtn\nframes 2\ndump " +
+                                drawn.string() + "\npress playBtn\nframes 60\ndump " + next.string() +
+                                "\nuntil Revive 36000\npress skipBtn\nframes 40\npress upgradeBtn\nframes 40\n"
+                                "press backBtn\nframes 2\nuntil Playing 60\ndump " + back.string() + "\n");
+    ProgramRun r = runProgram("--headless " + saveDir() + " --seed 3 --script " + script.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto json = [](const std::filesystem::path& file) { return nlohmann::json::parse(std::ifstream(file)); };
+    auto fullCells = [](const nlohmann::json& state) {
+        nlohmann::json cells = nlohmann::json::array();
+        for (const auto& cell : state["board"])
+            if (cell["state"] == "Full") cells.push_back(cell);
+        return cells;
+    };
+    const auto lost = json(over), shown = json(menu), one = json(drawn), played = json(next), again = json(back);
+    EXPECT_EQ(lost["weapons"].size(), 3u);
+
+    EXPECT_EQ(shown["scene"], "Gameplay");
+    EXPECT_EQ(shown["gameState"], "Prepare") << "the menu, not a new game";
+    EXPECT_EQ(shown["panels"], nlohmann::json::array());
+    EXPECT_EQ(shown["board"].size(), 12u);
+    EXPECT_EQ(fullCells(shown), nlohmann::json::array()) << "the board comes empty with its scene";
+
+    const auto pieces = fullCells(one);
+    ASSERT_EQ(pieces.size(), 1u);
+    const auto& piece = pieces[0]["item"];
+    const std::string weapon = piece["itemName"].get<std::string>() + "_" + std::to_string(piece["id"].get<int>() + 1);
+    EXPECT_EQ(played["gameState"], "Playing");
+    EXPECT_EQ(played["weapons"], nlohmann::json::array({weapon})) << "the board's one piece, not the last game's three";
+    EXPECT_GT(played["activeBullets"].get<int>(), 0);
+
+    EXPECT_EQ(again["gameState"], "Playing") << "after a game over, Back on a shop screen still starts a game at once";
+    EXPECT_EQ(again["weapons"], played["weapons"]);
+}
+
+// Share, Rate us and Community each answer with a short notice, which goes after a few seconds.
+TEST_F(Program, ShareRateAndCommunityAnswerWithANotice) {
+    auto rate = dir / "rate.json", community = dir / "community.json", gone = dir / "gone.json", shared = dir / "shared.json";
+    auto script = writeFile(dir / "s.txt", "frames 2\ndump " + gone.string() + "\npress settingBtn\nframes 30\n"
+                                           "press rateAppBtn\nframes 10\ndump " + rate.string() +
+                                               "\npress facebookBtn\nframes 10\ndump " + community.string() +
+                                               "\nframes 240\ndump " + gone.string() +
+                                               "\npress backBtn\npress getWeaponBtn\npress playBtn\nuntil Revive 36000\n"
+                                               "press skipBtn\nframes 40\npress shareBtn\nframes 2\ndump " +
+                                               shared.string() + "\n");
+    const auto save = dir / "save";
+    ProgramRun r = runProgram("--headless --save-dir " + save.string() + " --seed 3 --script " + script.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto toast = [](const std::filesystem::path& file) { return nlohmann::json::parse(std::ifstream(file))["toast"]; };
+    EXPECT_EQ(toast(rate), "Opening the store page");
+    EXPECT_EQ(toast(community), "Community page coming soon") << "the newer notice replaces the older";
+    EXPECT_EQ(toast(gone), "");
+    EXPECT_EQ(toast(shared), "Copied to the clipboard\nScreenshot saved as " + (save / "screenshot.png").string());
 }
 
 TEST_F(Program, PrefsCommandReachesTheSameStoreAsTheGame) {

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRect.h"
+#include "screens/UIManager.h"
 #include "tests/GameplayFixture.h"
 
 namespace nf {
@@ -38,6 +39,23 @@ TEST_F(LabelFit, EveryBuiltTextFitsItsBox) {
     ASSERT_GE(labels.size(), 8u);
     for (const UiLabel* l : labels)
         EXPECT_LE(l->textWidth(), boxWidth(*l)) << l->gameObject().name() << ": " << l->text();
+}
+
+// A notice names where the screenshot went, and a save folder's path can be of any length: the words shrink
+// to the notice rather than run over it, and short ones keep their size.
+TEST_F(LabelFit, ANoticeOfAnyLengthFitsItsBox) {
+    UIManager& ui = *UIManager::Instance;
+    UiLabel& words = label("toast words");
+    for (const std::string& shown :
+         {std::string("Opening the store page"),
+          "Copied to the clipboard\nScreenshot saved as /home/someone/" + std::string(300, 'x') + "/screenshot.png"}) {
+        ui.ShowToast(shown);
+        EXPECT_EQ(words.text(), shown);
+        EXPECT_GT(words.textWidth(), 0) << shown;
+        EXPECT_LE(words.textWidth(), boxWidth(words)) << shown;
+    }
+    ui.ShowToast("Opening the store page");
+    EXPECT_EQ(words.size(), 40) << "a short notice at the notice's own size";
 }
 
 }  // namespace

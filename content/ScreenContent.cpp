@@ -344,7 +344,7 @@ void rewardPopup(World& world, UIManager& ui) {
 // Notices show between the settings page's heading and its buttons, and over the game-over panel's picture,
 // over everything but the video card; they take no presses.
 void toast(World& world, UIManager& ui) {
-    GameObject& o = element(world, "toast", nullptr, bottom, {0, 1232}, {940, 136});
+    GameObject& o = element(world, "toast", nullptr, bottom, {0, 1200}, {940, 120});
     o.getComponent<nf::UiRect>()->sortingOrder = overlayOrder + 4;
     auto& notice = o.addComponent<Toast>();
     backdrop(o, "sprites/ui_button.svg", ink);
@@ -356,7 +356,7 @@ void toast(World& world, UIManager& ui) {
         return a;
     };
     notice.backdropFade = &fade(o, 0.94f);
-    GameObject& words = element(world, "toast words", &o, centre, {0, 0}, {860, 120});
+    GameObject& words = element(world, "toast words", &o, centre, {0, 0}, {860, 108});
     notice.label = &text(words, "", notice.textSize, Color::white, nf::FontFace::Regular);
     notice.wordsFade = &fade(words, 1);
     o.setActive(false);

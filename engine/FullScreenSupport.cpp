@@ -1,9 +1,8 @@
 #include "engine/FullScreenSupport.h"
 
+#ifdef NUMBERFALL_X11
 #include <SDL.h>
 #include <SDL_syswm.h>
-
-#ifdef NUMBERFALL_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <system_error>
 #include <string_view>
 
 #include "engine/Log.h"
@@ -15,7 +16,9 @@ void openLink(const std::string& link) {
 
 std::string whereSharedPictureWent(const std::filesystem::path& picture) {
     if (picture.empty()) return {};
-    std::string shown = picture.string();
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(picture, ec);
+    std::string shown = (ec ? picture : whole).lexically_normal().string();
     // The home folder as the player knows it, which keeps the line short enough to read.
     const char* home = std::getenv("HOME");
     const std::string_view prefix = home ? home : "";

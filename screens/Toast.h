@@ -1,7 +1,6 @@
 // A short notice over the screen that says what a button did when nothing else on the screen shows it: it
 // fades in, stays a moment and fades out. A newer notice replaces the one shown. It takes no presses.
 #pragma once
-#include <string>
 #include <string_view>
 
 #include "engine/Component.h"

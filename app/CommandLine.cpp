@@ -20,7 +20,7 @@ const char* const helpText =
     "  --frames N       stop after N frames\n"
     "  --script FILE    play an automation script (see the README)\n"
     "  --autoplay       let the autoplay bot play\n"
-    "  --dev            write development-only warnings\n"
+    "  --dev            write development-only warnings, and every log line to the terminal too\n"
     "  --ads MODE       how the local ad network answers: fill, no-fill or offline\n"
     "\n"
     "Keys: arrows or A D W S steer, Enter plays / restarts / revives / closes a video, Esc or P pauses and resumes,\n"

@@ -18,6 +18,8 @@ std::unique_ptr<GameSession> GameSession::start(const CommandLine& options, std:
         if (!script) return nullptr;
     }
 
+    // Before anything is logged: with --dev every line reaches the terminal, the runtime's first ones too.
+    if (options.dev) Log::setDevelopmentBuild(true);
     RuntimeOptions ro;
     ro.saveFolder = SaveFolder::resolve(options.saveDir);
     Log::openFile(ro.saveFolder / "dev.log");

@@ -1,6 +1,7 @@
 #include "app/StateDump.h"
 
 #include "ads/AdsDump.h"
+#include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "gameplay/BallController.h"
 #include "gameplay/BulletController.h"
@@ -26,6 +27,9 @@ nlohmann::json dumpState(Runtime& runtime) {
     if (GameManager* game = GameManager::Instance.get()) {
         j["gameState"] = gameStateName(game->GetGameState());
         j["fallingSpeed"] = game->currentBallFallingSpeed;
+        j["weapons"] = nlohmann::json::array();
+        for (const GameObject* weapon : game->BulletPrefabs())
+            if (weapon) j["weapons"].push_back(weapon->name());
     }
     if (auto* score = ZuvedeviRarav::ScoreManager::Instance.get()) {
         j["score"] = score->Score;

@@ -1,5 +1,6 @@
 #include "content/ScreenContent.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiRect.h"
 #include "screens/HideWhilePlaying.h"
+#include "screens/NewBestCelebration.h"
 #include "screens/RewardedCoinsController.h"
 #include "screens/SelectedCharacterPicture.h"
 #include "engine/ui/UiShortcut.h"
 #include "screens/PauseController.h"
+#include "screens/Toast.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -72,12 +75,14 @@ struct Bind {
 };
 
 void menu(World& world, UIManager& ui, const Bind& bind) {
-    GameObject& info = element(world, "topInfo", nullptr, top, {0, -44}, {1080, 88});
+    // The coin balance of the shop's bar takes the strip's left end; the hint goes beside it in two lines.
+    GameObject& info = element(world, "topInfo", nullptr, top, {0, -70}, {1080, 140});
     backdrop(info, nullptr, veil);
-    text(info, "Draw weapons, drag two equal ones together to level up", 34, quiet, nf::FontFace::Regular);
+    GameObject& hint = element(world, "topInfo hint", &info, centre, {170, -4}, {700, 110});
+    text(hint, "Draw weapons, drag two equal\nones together to level up", 33, quiet, nf::FontFace::Regular);
     ui.topInfo = info.handle();
 
-    GameObject& name = element(world, "gameName", nullptr, top, {0, -210}, {1000, 160});
+    GameObject& name = element(world, "gameName", nullptr, top, {0, -222}, {1000, 160});
     title(world, name, "NUMBERFALL", 120, gold);
     ui.gameName = name.handle();
 
@@ -180,11 +185,49 @@ void reviveLoading(World& world, UIManager& ui) {
     ui.reviveLoading = sign.handle();
 }
 
+// "New best!" over a ring of sparkles that burst out from behind it and fade, as the words flash in and blink.
+void newBest(World& world, UIManager& ui, GameObject& panel) {
+    GameObject& o = element(world, "newBest", &panel, top, {0, -352}, {620, 84});
+    auto& celebration = o.addComponent<NewBestCelebration>();
+    const std::string clip(NewBestCelebration::clip);
+    constexpr int sparkles = 10;
+    constexpr float burst = 0.8f;
+    for (int i = 0; i < sparkles; ++i) {
+        // Around an ellipse as wide as the words, every other one a little further and smaller.
+        const float angle = 2 * 3.14159265f * (float(i) + 0.5f) / float(sparkles);
+        const float reach = i % 2 ? 1.0f : 0.8f;
+        const float size = i % 2 ? 44.0f : 60.0f;
+        GameObject& sparkle = element(world, "newBest sparkle " + std::to_string(i), &o, centre, {}, {size, size});
+        backdrop(sparkle, "sprites/ui_star.svg", Color::white);
+        auto& flight = sparkle.addComponent<nf::Animator>();
+        const float x = std::cos(angle) * 390 * reach, y = std::sin(angle) * 75 * reach;
+        flight.addClip({clip,
+                        {{nf::AnimatedProperty::PositionX, {{0, x * 0.3f}, {burst, x, nf::tween::Ease::OutQuad}}},
+                         {nf::AnimatedProperty::PositionY, {{0, y * 0.3f}, {burst, y, nf::tween::Ease::OutQuad}}},
+                         {nf::AnimatedProperty::Alpha, {{0, 0}, {0.1f, 1}, {burst * 0.55f, 1}, {burst, 0}}}}});
+        celebration.sparkles.push_back(&flight);
+    }
+    GameObject& words = stretched(world, "newBest words", &o);
+    text(words, "New best!", 64, gold);
+    auto& blink = words.addComponent<nf::Animator>();
+    blink.addClip({clip,
+                   {{nf::AnimatedProperty::Alpha,
+                     {{0, 0}, {0.12f, 1}, {0.4f, 0.45f}, {0.65f, 1}, {0.9f, 0.45f}, {1.15f, 1}}}}});
+    celebration.words = &blink;
+    o.setActive(false);
+    ui.newBest = &celebration;
+}
+
 void gameOver(World& world, UIManager& ui, const Bind& bind) {
-    GameObject& panel = overlay(world, "gameOverUI", {0, 880}, {880, 1400}, "GAME OVER", ui.gameOverUI);
+    GameObject& panel = overlay(world, "gameOverUI", {0, 935}, {880, 1510}, "GAME OVER", ui.gameOverUI);
+
+    // The lost game's score under the heading, drawn from the digit strip like every number in play.
+    GameObject& score = element(world, "gameOverScoreTxt", &panel, top, {0, -245}, {760, 160});
+    ui.gameOverScoreTxt = &text(score, "", 140, Color::white);
+    newBest(world, ui, panel);
 
     // The last moment of the game, framed.
-    GameObject& frame = element(world, "shareImage frame", &panel, top, {0, -566}, shareImageSize + nf::Vec2{18, 28});
+    GameObject& frame = element(world, "shareImage frame", &panel, top, {0, -722}, shareImageSize + nf::Vec2{18, 28});
     backdrop(frame, nullptr, ink);
     GameObject& shot = element(world, "shareImage", &frame, centre, {}, shareImageSize);
     ui.shareImage = &shot.addComponent<nf::UiRawImage>();
@@ -206,14 +249,23 @@ void gameOver(World& world, UIManager& ui, const Bind& bind) {
                                 .gameObject()
                                 .handle();
 
-    nf::UiButton& restart =
-        wordButton(world, "restartBtn", &panel, bottom, {0, 150}, {540, 180}, go, "RESTART", [ui = bind.ui] {
+    auto delayed = [ui = bind.ui](void (UIManager::*handler)(float)) {
+        return [ui, handler] {
             if (UIManager* m = ui.get()) {
                 m->PlayButtonSound();
-                m->RestartBtn(restartDelay);
+                (m->*handler)(restartDelay);
             }
-        });
-    ui.restartBtn = restart.gameObject().handle();
+        };
+    };
+    ui.restartBtn = wordButton(world, "restartBtn", &panel, bottom, {125, 150}, {470, 180}, go, "RESTART",
+                               delayed(&UIManager::RestartBtn))
+                        .gameObject()
+                        .handle();
+    // Back to the menu and its board, the quieter way beside Restart.
+    ui.menuBtn = wordButton(world, "menuBtn", &panel, bottom, {-265, 150}, {240, 150}, calm, "MENU",
+                            delayed(&UIManager::MenuBtn))
+                     .gameObject()
+                     .handle();
 
     // After the first game the menu never comes back, so the settings are offered here too: centred between
     // the shop's corner buttons below the panel, over the veil.
@@ -226,6 +278,8 @@ void shopBar(World& world, UIManager& ui, const Bind& bind) {
     GameObject& bar = stretched(world, "shopBar", nullptr);
     bar.getComponent<nf::UiRect>()->sortingOrder = overlayOrder + 1;
     ui.shopBar = bar.handle();
+    // What there is to spend, where the shop screens and the in-game display show it.
+    ui.shopCoinsTxt = &coinCounter(world, "shopCoinsTxt", &bar);
     struct Corner {
         const char* name;
         float x;
@@ -310,6 +364,28 @@ void rewardPopup(World& world, UIManager& ui) {
     ui.rewardCoinsControl = &control;
 }
 
+// Notices show between the settings page's heading and its buttons, and over the game-over panel's picture,
+// over everything but the video card; they take no presses.
+void toast(World& world, UIManager& ui) {
+    GameObject& o = element(world, "toast", nullptr, bottom, {0, 1200}, {940, 120});
+    o.getComponent<nf::UiRect>()->sortingOrder = overlayOrder + 4;
+    auto& notice = o.addComponent<Toast>();
+    backdrop(o, "sprites/ui_button.svg", ink);
+    const std::string clip(Toast::clip);
+    constexpr float in = 0.15f, stay = 2.4f, out = 0.3f;
+    auto fade = [&](GameObject& faded, float shown) -> nf::Animator& {
+        auto& a = faded.addComponent<nf::Animator>();
+        a.addClip({clip, {{nf::AnimatedProperty::Alpha, {{0, 0}, {in, shown}, {in + stay, shown}, {in + stay + out, 0}}}}});
+        return a;
+    };
+    notice.backdropFade = &fade(o, 0.94f);
+    GameObject& words = element(world, "toast words", &o, centre, {0, 0}, {860, 108});
+    notice.label = &text(words, "", notice.textSize, Color::white, nf::FontFace::Regular);
+    notice.wordsFade = &fade(words, 1);
+    o.setActive(false);
+    ui.toast = &notice;
+}
+
 // Its button sits in the in-game display's top-right corner; its panel covers the play field.
 void pause(World& world, UIManager& ui, const Bind& bind) {
     auto& pc = world.create("PauseController").addComponent<PauseController>();
@@ -384,6 +460,7 @@ void buildMainScreen(World& world) {
     servicesBar(world, ui, bind);
     settings(world, ui, bind);
     rewardPopup(world, ui);
+    toast(world, ui);
     pause(world, ui, bind);
     shortcuts(world);
 }

@@ -56,10 +56,10 @@ nf::UiLabel& text(GameObject& o, const std::string& shown, float size, Color col
     return l;
 }
 
-nf::UiLabel& coinCounter(World& world, const std::string& labelName) {
-    GameObject& coinIcon = element(world, "coin icon", nullptr, topLeft, {78, -78}, {84, 84});
+nf::UiLabel& coinCounter(World& world, const std::string& labelName, GameObject* parent) {
+    GameObject& coinIcon = element(world, "coin icon", parent, topLeft, {78, -78}, {84, 84});
     backdrop(coinIcon, "sprites/ui_coin_icon.svg", Color::white);
-    GameObject& coins = element(world, labelName, nullptr, topLeft, {282, -78}, {300, 90});
+    GameObject& coins = element(world, labelName, parent, topLeft, {282, -78}, {300, 90});
     return text(coins, "0", 60, gold, nf::FontFace::Bold, nf::TextAlign::Left);
 }
 

@@ -45,8 +45,8 @@ nf::UiImage& backdrop(nf::GameObject& o, const char* art, nf::Color colour);
 nf::UiLabel& text(nf::GameObject& o, const std::string& shown, float size, nf::Color colour,
                   nf::FontFace face = nf::FontFace::Bold, nf::TextAlign align = nf::TextAlign::Centre);
 // The coin balance in the top-left corner of a shop screen: the coin icon and the label named `labelName`
-// that the screen's controller writes the balance into.
-nf::UiLabel& coinCounter(nf::World& world, const std::string& labelName);
+// that the screen's controller writes the balance into; in `parent` when given, which fills the screen.
+nf::UiLabel& coinCounter(nf::World& world, const std::string& labelName, nf::GameObject* parent = nullptr);
 // A title with a drop shadow in the art's ink, so that it stands off the busy play field.
 void title(nf::World& world, nf::GameObject& o, const std::string& shown, float size, nf::Color colour);
 nf::UiButton& button(nf::World& world, const std::string& name, nf::GameObject* parent, nf::Vec2 anchor,

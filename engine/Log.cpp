@@ -45,9 +45,9 @@ void rotate() {
     g_file = openForAppending(g_path, g_fileSize);
 }
 
-void write(const char* tier, std::string_view line) {
+void write(const char* tier, std::string_view line, bool toTerminal = true) {
     if (g_capture) g_capture->lines.emplace_back(line);
-    if (!g_quiet) std::fprintf(stderr, "%s%.*s\n", tier, int(line.size()), line.data());
+    if (toTerminal && !g_quiet) std::fprintf(stderr, "%s%.*s\n", tier, int(line.size()), line.data());
     if (g_file) {
         const int written = std::fprintf(g_file, "%s%.*s\n", tier, int(line.size()), line.data());
         std::fflush(g_file);
@@ -58,7 +58,7 @@ void write(const char* tier, std::string_view line) {
 
 }  // namespace
 
-void info(std::string_view line) { write("", line); }
+void info(std::string_view line) { write("", line, g_development); }
 void warn(std::string_view line) { write("warning: ", line); }
 void error(std::string_view line) { write("error: ", line); }
 void dev(std::string_view line) {

@@ -1,4 +1,6 @@
-// Development log: one line per event, to stderr and to dev.log in the save folder.
+// Development log: one line per event, every line to dev.log in the save folder; the terminal (stderr) gets
+// warnings and errors, and the info lines too only in a development build (or with --dev), so that a player's
+// terminal stays quiet.
 // Tiers: info (normal operation worth a trace), warn (bad data or a missing asset, safe default taken),
 // error (something the player may notice), dev (written only in development builds).
 #pragma once

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/FullScreenSupport.h"
 #include "engine/Input.h"
 #include "engine/Letterbox.h"
 #include "engine/Log.h"
@@ -86,7 +87,10 @@ void Window::restore(Store& store) {
         SDL_SetWindowSize(window_, std::max(minimumSide, int(float(w) * fit)), std::max(minimumSide, int(float(h) * fit)));
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    if (store.getInt(fullScreenKey, 0) == 1) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (std::string why; store.getInt(fullScreenKey, 0) == 1) {
+        if (fullScreenTakes(window_, why)) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else Log::warn("the game opens in a window, not full screen: " + why);
+    }
     SDL_ShowWindow(window_);
 }
 
@@ -94,6 +98,11 @@ bool Window::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WIND
 
 void Window::toggleFullScreen(Store& store) {
     const bool wanted = !fullScreen();
+    // A request that would not be honoured would leave a cut-off picture: the window stays as it is.
+    if (std::string why; wanted && !fullScreenTakes(window_, why)) {
+        Log::warn("staying in a window, full screen cannot be had: " + why);
+        return;
+    }
     if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warn(std::string("cannot change to or from full screen: ") + SDL_GetError());
         return;

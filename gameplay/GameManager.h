@@ -28,7 +28,8 @@ class GameManager : public nf::Behaviour<GameManager>, public ItemGame {
 public:
     static inline nf::Ref<GameManager> Instance;
     static inline StaticEvent<GameState> GameStateChanged;
-    // Set by the first game over; from then on every load of the game scene starts playing at once.
+    // Set by every game over; while set, every load of the game scene starts playing at once. Only the Menu
+    // button of the game-over panel clears it, to show the menu and its board again.
     static bool& isRestart() { return Session::get<LastGame>().isRestart; }
     // The weapons of the latest game that was played, so that a game restarted without the menu keeps them.
     static std::vector<nf::ObjectHandle>& lastGameWeapons() { return Session::get<LastGame>().weapons; }

@@ -6,7 +6,8 @@
 #include "engine/ObjectHandle.h"
 
 struct LastGame : nf::Behaviour<LastGame> {
-    // Set by the first game over and never cleared: from then on every load of the game scene plays at once.
+    // Set by every game over: while set, every load of the game scene plays at once (Restart, and Back or Select
+    // on the shop screens). The game-over panel's Menu button clears it to show the menu again.
     bool isRestart = false;
     // The weapons of the latest game played, so that a game restarted without the menu keeps them.
     std::vector<nf::ObjectHandle> weapons;

@@ -10,5 +10,7 @@ namespace nf::device {
 void openLink(const std::string& link);
 // Puts the text on the clipboard and offers the picture (when the path names a file) to the player.
 void share(const std::string& text, const std::filesystem::path& picture);
+// What the player is told of where a shared picture went ("Screenshot saved as ~/..."); empty without one.
+std::string whereSharedPictureWent(const std::filesystem::path& picture);
 
 }  // namespace nf::device

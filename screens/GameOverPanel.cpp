@@ -1,5 +1,6 @@
-// The game-over panel of the main screen: the best score and the last moment, Restart and Share, the daily
-// reward with its count-down, the offer of coins for a video, and the coin pop-up that counts rewards in.
+// The game-over panel of the main screen: the lost game's score (and "New best!" when it went past the best),
+// the best score and the last moment, Restart, Menu and Share, the daily reward with its count-down, the offer
+// of coins for a video, and the coin pop-up that counts rewards in.
 #include <cstdio>
 #include <string_view>
 
@@ -12,11 +13,15 @@
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRawImage.h"
 #include "gameplay/GameManager.h"
+#include "platform/Device.h"
+#include "screens/NewBestCelebration.h"
 #include "screens/RewardedCoinsController.h"
 #include "screens/ScreenObjects.h"
+#include "screens/Toast.h"
 #include "screens/UIManager.h"
 #include "services/DailyRewardManager.h"
 #include "services/PendingRewardCoins.h"
+#include "services/ScoreManager.h"
 
 using screen::show;
 using ZuvedeviRarav::DailyRewardManager;
@@ -39,11 +44,17 @@ void UIManager::ShowGameOverUI() {
     show(gameOverUI, true);
     show(bestScoreTxt, true);
     show(gameName, false);
+    const auto* score = ZuvedeviRarav::ScoreManager::Instance.get();
+    if (nf::UiLabel* shown = gameOverScoreTxt.get()) shown->setNumber(score ? score->Score : 0);
+    const bool beaten = score && score->BeatBestThisGame();
+    show(newBest, beaten);
+    if (NewBestCelebration* celebration = newBest.get(); celebration && beaten) celebration->Celebrate();
     show(shareImage, true);
     if (nf::UiRawImage* image = shareImage.get())
         if (GameManager* game = requiredInstance(GameManager::Instance)) image->texture = game->LoadedScrenshot();
     show(playBtn, false);
     show(restartBtn, true);
+    show(menuBtn, true);
     show(shopBar, true);
     show(dailyRewardBtn, true);
     const auto* ads = requiredInstance(ZuvedeviRarav::AdManager::Instance);
@@ -83,8 +94,19 @@ void UIManager::WatchAdForCoinsBtn() {
     if (auto* ads = requiredInstance(ZuvedeviRarav::AdManager::Instance)) ads->ShowRewardedVideoAd(*this);
 }
 
+// The share sheet of a phone shows itself; the desktop's clipboard and the browser's download do not.
 void UIManager::ShareBtn() {
-    if (auto* share = requiredInstance(ZuvedeviRarav::ShareManager::Instance)) share->ShareScreenshotWithText();
+    auto* share = requiredInstance(ZuvedeviRarav::ShareManager::Instance);
+    if (!share) return;
+    share->ShareScreenshotWithText();
+    std::string told = "Copied to the clipboard";
+    if (const std::string picture = nf::device::whereSharedPictureWent(share->ScreenshotPath()); !picture.empty())
+        told += "\n" + picture;
+    ShowToast(told);
+}
+
+void UIManager::ShowToast(std::string_view text) {
+    if (Toast* notice = toast.get()) notice->Show(text);
 }
 
 // ---- the coin pop-up ------------------------------------------------------------------------------------

@@ -2,8 +2,10 @@
 
 #include "engine/Animator.h"
 #include "engine/ui/UiLabel.h"
+#include "screens/NewBestCelebration.h"
 #include "screens/RewardedCoinsController.h"
 #include "screens/ScreenObjects.h"
+#include "screens/Toast.h"
 #include "screens/UIManager.h"
 #include "services/DailyRewardManager.h"
 #include "services/PendingRewardCoins.h"
@@ -31,6 +33,12 @@ void describeMainScreen(nlohmann::json& state) {
         for (const auto& [name, shown] : named)
             if (shown) panels.push_back(name);
         if (const nf::UiLabel* label = ui->dailyRewardTxt.get()) state["dailyRewardText"] = label->text();
+        const bool over = screen::shownOnScreen(ui->gameOverUI);
+        const nf::UiLabel* score = ui->gameOverScoreTxt.get();
+        state["gameOverScore"] = over && score ? score->text() : std::string();
+        state["newBest"] = over && screen::shownOnScreen(objectOf(ui->newBest));
+        const Toast* toast = ui->toast.get();
+        state["toast"] = toast ? std::string(toast->Shown()) : std::string();
     }
     state["panels"] = panels;
     if (const auto* sound = ZuvedeviRarav::SoundManager::Instance.get()) state["muted"] = sound->IsMuted();

@@ -27,12 +27,16 @@ void UIManager::ToggleSound() {
     if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->ToggleMute();
 }
 
+// The browser opens beside the game, or in a tab behind it: the player is told that something is on its way.
 void UIManager::RateAppBtn() {
     if (auto* share = requiredInstance(ZuvedeviRarav::ShareManager::Instance)) nf::phone::openUrl(share->AppUrl());
+    ShowToast("Opening the store page");
 }
 
+// This build has no community page to open.
 void UIManager::FacebookBtn() {
     if (auto* facebook = requiredInstance(ZuvedeviRarav::FacebookManager::Instance)) facebook->FacebookShare();
+    ShowToast("Community page coming soon");
 }
 
 void UIManager::SettingBtn() {

@@ -112,7 +112,10 @@ void UIManager::ShowLabels() {
         showNumber(scoreTxt, score->Score);
         showBest(bestScoreTxt, score->BestScore);
     }
-    if (CoinManager* coins = requiredInstance(CoinManager::Instance)) showNumber(coinsTxt, coins->Coins());
+    if (CoinManager* coins = requiredInstance(CoinManager::Instance)) {
+        showNumber(coinsTxt, coins->Coins());
+        showNumber(shopCoinsTxt, coins->Coins());
+    }
     if (ItemsManager* items = requiredInstance(ItemsManager::Instance)) {
         showNumber(missileTxt, items->Missiles());
         showNumber(bombTxt, items->Bombs());
@@ -155,6 +158,14 @@ void UIManager::PlayBtn() {
 void UIManager::RestartBtn(float delay) {
     if (GameManager* game = requiredInstance(GameManager::Instance))
         game->LoadScene(nf::World::current().sceneName(), delay);
+}
+
+// The run is as at launch again: the new screen builds its menu, and the board comes empty with its scene.
+void UIManager::MenuBtn(float delay) {
+    GameManager* game = GameManager::Instance.get();
+    if (!game) return;
+    GameManager::isRestart() = false;
+    game->LoadScene(nf::World::current().sceneName(), delay);
 }
 
 // The screens of the progress bought with coins; they lead back here.

@@ -7,6 +7,7 @@
 //   look the same.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "ads/RewardedVideoClient.h"
 #include "core/StaticEvent.h"
@@ -16,7 +17,9 @@
 #include "gameplay/GameState.h"
 #include "items/ItemGame.h"
 
+class NewBestCelebration;
 class RewardedCoinsController;
+class Toast;
 
 namespace nf {
 class Animator;
@@ -49,6 +52,10 @@ public:
     nf::Ref<nf::UiImage> reviveLoadingRing;
     nf::ObjectHandle getWeaponBtn;
     nf::ObjectHandle gameOverUI;
+    // The lost game's score, large on the game-over panel.
+    nf::Ref<nf::UiLabel> gameOverScoreTxt;
+    // "New best!" on the panel, shown and celebrated when the game went past the best score it started with.
+    nf::Ref<NewBestCelebration> newBest;
     nf::Ref<nf::UiLabel> bestScoreTxt;
     nf::ObjectHandle gameName;
     nf::Ref<nf::UiRawImage> shareImage;
@@ -59,6 +66,8 @@ public:
     nf::ObjectHandle watchAdForCoinsBtn;
     nf::ObjectHandle playBtn;
     nf::ObjectHandle restartBtn;
+    // Back to the menu and its board, from the game-over panel.
+    nf::ObjectHandle menuBtn;
     nf::ObjectHandle shareBtn;
     // The two faces of the sound toggle: one shows while the sound is on, the other while it is muted.
     nf::ObjectHandle soundOnBtn;
@@ -72,8 +81,12 @@ public:
     std::string settingUI_Show = "settingUI_Show";
     std::string settingUi_Hide = "settingUi_Hide";
     nf::Ref<RewardedCoinsController> rewardCoinsControl;
-    // The Upgrade and Character buttons: offered on the menu and on the game-over panel, put away in a game.
+    // The Upgrade and Character buttons and the coin balance: offered on the menu and on the game-over panel,
+    // put away in a game.
     nf::ObjectHandle shopBar;
+    nf::Ref<nf::UiLabel> shopCoinsTxt;
+    // Short notices of what a button did that shows nothing by itself (Share, Rate us, Community).
+    nf::Ref<Toast> toast;
     // The coin icon of the in-game display, where collected coins fly to.
     nf::Ref<nf::UiRect> coinImgTrans;
 
@@ -86,6 +99,8 @@ public:
     // Button handlers.
     void PlayBtn();
     void RestartBtn(float delay);
+    // Loads the game scene showing the menu: the next game fires what is then put on the board.
+    void MenuBtn(float delay);
     void UpgradeBtn();
     void CharacterBtn();
     void MissileBtn();
@@ -102,6 +117,8 @@ public:
     void SettingBtn();
     void BackBtn();
 
+    // A short notice over the screen (see Toast).
+    void ShowToast(std::string_view text);
     // Play is offered on the menu once a weapon piece lies on the board.
     void CheckWeapon();
     void ShowGameOverUI();

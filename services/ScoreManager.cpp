@@ -22,6 +22,7 @@ void ScoreManager::start() { Reset(); }
 void ScoreManager::Reset() {
     Score = 0;
     BestScore = nf::Runtime::current().store.getInt(BESTSCORE, 0);
+    bestAtReset_ = BestScore;
     HasNewBestScore = false;
 }
 

@@ -22,6 +22,8 @@ public:
     std::int32_t BestScore = 0;
     // Whether the latest AddScore set a record.
     bool HasNewBestScore = false;
+    // Whether this game (since the last Reset) went past the best score it started with.
+    bool BeatBestThisGame() const { return Score > bestAtReset_; }
 
     // A new game: no score yet, the best score as stored.
     void Reset();
@@ -31,6 +33,9 @@ public:
 
     void awake() override;
     void start() override;
+
+private:
+    std::int32_t bestAtReset_ = 0;
 };
 
 }  // namespace ZuvedeviRarav

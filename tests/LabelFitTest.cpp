@@ -11,6 +11,8 @@
 #include "engine/ui/UiRect.h"
 #include "screens/CharacterInfo.h"
 #include "screens/CharacterManager.h"
+#include "screens/UIManager.h"
+#include "tests/GameplayFixture.h"
 #include "tests/TestRuntime.h"
 
 namespace nf {
@@ -158,6 +160,23 @@ TEST_F(LabelFit, EveryCharactersNameIsShownWhole) {
         EXPECT_EQ(shown.text, info->characterName);
         EXPECT_NEAR(shown.size, fullSize(name), 0.5f) << info->characterName;
     }
+}
+
+// A notice names where the screenshot went, and a save folder's path can be of any length: the words shrink
+// to the notice rather than run over it, and short ones keep their size.
+TEST_F(LabelFit, ANoticeOfAnyLengthFitsItsBox) {
+    UIManager& ui = *UIManager::Instance;
+    UiLabel& words = label("toast words");
+    for (const std::string& shown :
+         {std::string("Opening the store page"),
+          "Copied to the clipboard\nScreenshot saved as /home/someone/" + std::string(300, 'x') + "/screenshot.png"}) {
+        ui.ShowToast(shown);
+        EXPECT_EQ(words.text(), shown);
+        EXPECT_GT(words.textWidth(), 0) << shown;
+        EXPECT_LE(words.textWidth(), boxWidth(words)) << shown;
+    }
+    ui.ShowToast("Opening the store page");
+    EXPECT_EQ(words.size(), 40) << "a short notice at the notice's own size";
 }
 
 }  // namespace

@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <iterator>
 #include <set>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -32,19 +34,33 @@ namespace {
 struct ProgramRun {
     int status = -1;
     std::string err;
+    std::string out;
 };
 
+std::string wholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 ProgramRun runProgram(const std::string& arguments, const std::filesystem::path& dir) {
-    auto errFile = dir / "stderr.txt";
-    std::string command = std::string(NUMBERFALL_BINARY) + " " + arguments + " 2>" + errFile.string() + " >/dev/null";
+    auto errFile = dir / "stderr.txt", outFile = dir / "stdout.txt";
+    std::string command =
+        std::string(NUMBERFALL_BINARY) + " " + arguments + " 2>" + errFile.string() + " >" + outFile.string();
     int raw = std::system(command.c_str());
     ProgramRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(errFile);
-    std::stringstream s;
-    s << in.rdbuf();
-    r.err = s.str();
+    r.err = wholeFile(errFile);
+    r.out = wholeFile(outFile);
     return r;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 std::filesystem::path writeFile(const std::filesystem::path& file, const std::string& text) {
@@ -497,6 +513,147 @@ TEST_F(Program, ADailyRewardCutShortByQuittingIsInTheBalanceAtTheNextStart) {
     EXPECT_EQ(next["muted"], false);
     EXPECT_EQ(after["muted"], true) << "the sound toggle is pressed by name, the settings panel closed or not";
     EXPECT_EQ(Store(dir / "save").getInt("MutePreference"), 1);
+}
+
+// The terminal of a player's run stays quiet through draws, an ad request and its video, a merge and a failed
+// one, a game and a share, while dev.log keeps each of those lines word for word; --dev puts every line of the
+// log on the terminal too, and a warning reaches it either way.
+TEST_F(Program, TheTerminalGetsOnlyWarningsUnlessDevWhileDevLogKeepsEveryLine) {
+    auto dump = dir / "state.json";
+    // Seed 1 draws two equal pieces into cells 6 and 10 (merged) and unequal ones into cells 0 and 4.
+    std::string text;
+    for (int i = 0; i < 6; ++i) text += "press getWeaponBtn\n";
+    text += "frames 2\ndrag 649 1054 649 1275 20\nframes 2\ndrag 207 833 207 1054 20\nframes 330\npress playBtn\n"
+            "autoplay on\nuntil Revive 36000\nautoplay off\npress skipBtn\nframes 40\npress shareBtn\nframes 2\ndump " +
+            dump.string() + "\n";
+    auto script = writeFile(dir / "s.txt", text);
+    const std::vector<std::string> expected = {
+        "call ads.", "merged success.", "merge fail.", "sdk init: success true, started", "sdk ready: true",
+        "OnRewardArrived: verified true, 10 钻石 (on main thread true)", "RouGuTou",
+        "shared: Can you beat my score!!!  https://play.google.com/store/apps/details?id=com.numberfall.game"};
+    const std::regex cellLine(R"(\d+->\d+)");
+    for (const bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "--dev" : "a player's run");
+        const auto save = dir / (dev ? "dev" : "quiet");
+        ProgramRun r = runProgram("--headless --seed 1 --save-dir " + save.string() + (dev ? " --dev" : "") +
+                                      " --script " + script.string(),
+                                  dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> logged = linesOf(wholeFile(save / "dev.log"));
+        for (const std::string& line : expected)
+            EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << line;
+        int full = 0;
+        const auto state = nlohmann::json::parse(std::ifstream(dump));
+        for (const auto& cell : state["board"]) full += cell["state"] == "Full";
+        EXPECT_EQ(full, 5);
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                [&](const std::string& l) { return std::regex_match(l, cellLine); }),
+                  full)
+            << "one line per weapon the game fires";
+        EXPECT_EQ(r.out, "");
+        if (dev) EXPECT_EQ(linesOf(r.err), logged) << "every line, on the terminal as in the file";
+        else EXPECT_EQ(r.err, "");
+    }
+
+    std::filesystem::create_directories(dir / "damaged");
+    writeFile(dir / "damaged" / "prefs.db", "not a database");
+    ProgramRun r = runProgram("--headless --frames 5 --save-dir " + (dir / "damaged").string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> warnings;
+    for (const std::string& line : linesOf(wholeFile(dir / "damaged" / "dev.log")))
+        if (line.starts_with("warning: ") || line.starts_with("error: ")) warnings.push_back(line);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("was damaged"), std::string::npos) << warnings[0];
+    EXPECT_EQ(linesOf(r.err), warnings) << "warnings still reach the terminal, and only they";
+}
+
+// The game-over panel tells the lost game's score, and "New best!" only for a game that went past the best
+// score it started with: the first game beats a best of 0, the restarted one, lost at once, does not.
+TEST_F(Program, TheGameOverPanelShowsTheScoreAndANewBestOnlyWhenTheBestWasBeaten) {
+    auto first = dir / "first.json", second = dir / "second.json", playing = dir / "playing.json";
+    auto script = writeFile(dir / "s.txt", "press getWeaponBtn\npress getWeaponBtn\npress playBtn\nautoplay on\n"
+                                           "until Revive 36000\nautoplay off\npress skipBtn\nframes 40\ndump " +
+                                               first.string() + "\npress restartBtn\nuntil Playing 60\ndump " +
+                                               playing.string() + "\nuntil Revive 36000\npress skipBtn\nframes 40\ndump " +
+                                               second.string() + "\n");
+    ProgramRun r = runProgram("--headless " + saveDir() + " --seed 3 --script " + script.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto a = nlohmann::json::parse(std::ifstream(first)), b = nlohmann::json::parse(std::ifstream(second));
+    auto during = nlohmann::json::parse(std::ifstream(playing));
+    ASSERT_EQ(a["panels"], nlohmann::json::array({"gameOverUI"}));
+    EXPECT_GT(a["score"].get<int>(), 0);
+    EXPECT_EQ(a["gameOverScore"], std::to_string(a["score"].get<int>()));
+    EXPECT_EQ(a["bestScore"], a["score"]);
+    EXPECT_EQ(a["newBest"], true);
+    EXPECT_EQ(during["gameOverScore"], "") << "only the panel shows it";
+    EXPECT_EQ(during["newBest"], false);
+    ASSERT_EQ(b["panels"], nlohmann::json::array({"gameOverUI"}));
+    EXPECT_LT(b["score"].get<int>(), a["score"].get<int>());
+    EXPECT_EQ(b["gameOverScore"], std::to_string(b["score"].get<int>()));
+    EXPECT_EQ(b["bestScore"], a["score"]);
+    EXPECT_EQ(b["newBest"], false);
+}
+
+// Menu on the game-over panel brings back the menu with an empty board, which the next game fires from:
+// not the weapons of the game before.
+TEST_F(Program, TheMenuButtonLeadsBackToTheBoardWhichTheNextGameFires) {
+    auto over = dir / "over.json", menu = dir / "menu.json", drawn = dir / "drawn.json", next = dir / "next.json",
+         back = dir / "back.json";
+    auto script = writeFile(dir / "s.txt",
+                            "press getWeaponBtn\npress getWeaponBtn\npress getWeaponBtn\npress playBtn\nautoplay on\n"
+                            "until Revive 36000\nautoplay off\npress skipBtn\nframes 40\ndump " + over.string() +
+                                "\npress menuBtn\nframes 30\ndump " + menu.string() + "\npress getWeaponBtn\nframes 2\ndump " +
+                                drawn.string() + "\npress playBtn\nframes 60\ndump " + next.string() +
+                                "\nuntil Revive 36000\npress skipBtn\nframes 40\npress upgradeBtn\nframes 40\n"
+                                "press backBtn\nframes 2\nuntil Playing 60\ndump " + back.string() + "\n");
+    ProgramRun r = runProgram("--headless " + saveDir() + " --seed 3 --script " + script.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto json = [](const std::filesystem::path& file) { return nlohmann::json::parse(std::ifstream(file)); };
+    auto fullCells = [](const nlohmann::json& state) {
+        nlohmann::json cells = nlohmann::json::array();
+        for (const auto& cell : state["board"])
+            if (cell["state"] == "Full") cells.push_back(cell);
+        return cells;
+    };
+    const auto lost = json(over), shown = json(menu), one = json(drawn), played = json(next), again = json(back);
+    EXPECT_EQ(lost["weapons"].size(), 3u);
+
+    EXPECT_EQ(shown["scene"], "Gameplay");
+    EXPECT_EQ(shown["gameState"], "Prepare") << "the menu, not a new game";
+    EXPECT_EQ(shown["panels"], nlohmann::json::array());
+    EXPECT_EQ(shown["board"].size(), 12u);
+    EXPECT_EQ(fullCells(shown), nlohmann::json::array()) << "the board comes empty with its scene";
+
+    const auto pieces = fullCells(one);
+    ASSERT_EQ(pieces.size(), 1u);
+    const auto& piece = pieces[0]["item"];
+    const std::string weapon = piece["itemName"].get<std::string>() + "_" + std::to_string(piece["id"].get<int>() + 1);
+    EXPECT_EQ(played["gameState"], "Playing");
+    EXPECT_EQ(played["weapons"], nlohmann::json::array({weapon})) << "the board's one piece, not the last game's three";
+    EXPECT_GT(played["activeBullets"].get<int>(), 0);
+
+    EXPECT_EQ(again["gameState"], "Playing") << "after a game over, Back on a shop screen still starts a game at once";
+    EXPECT_EQ(again["weapons"], played["weapons"]);
+}
+
+// Share, Rate us and Community each answer with a short notice, which goes after a few seconds.
+TEST_F(Program, ShareRateAndCommunityAnswerWithANotice) {
+    auto rate = dir / "rate.json", community = dir / "community.json", gone = dir / "gone.json", shared = dir / "shared.json";
+    auto script = writeFile(dir / "s.txt", "frames 2\ndump " + gone.string() + "\npress settingBtn\nframes 30\n"
+                                           "press rateAppBtn\nframes 10\ndump " + rate.string() +
+                                               "\npress facebookBtn\nframes 10\ndump " + community.string() +
+                                               "\nframes 240\ndump " + gone.string() +
+                                               "\npress backBtn\npress getWeaponBtn\npress playBtn\nuntil Revive 36000\n"
+                                               "press skipBtn\nframes 40\npress shareBtn\nframes 2\ndump " +
+                                               shared.string() + "\n");
+    const auto save = dir / "save";
+    ProgramRun r = runProgram("--headless --save-dir " + save.string() + " --seed 3 --script " + script.string(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto toast = [](const std::filesystem::path& file) { return nlohmann::json::parse(std::ifstream(file))["toast"]; };
+    EXPECT_EQ(toast(rate), "Opening the store page");
+    EXPECT_EQ(toast(community), "Community page coming soon") << "the newer notice replaces the older";
+    EXPECT_EQ(toast(gone), "");
+    EXPECT_EQ(toast(shared), "Copied to the clipboard\nScreenshot saved as " + (save / "screenshot.png").string());
 }
 
 TEST_F(Program, PrefsCommandReachesTheSameStoreAsTheGame) {

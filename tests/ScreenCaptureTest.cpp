@@ -144,7 +144,7 @@ TEST_F(ScreenCaptureTest, TheKeptCopyIsThePictureScaledAsTheRendererScalesIt) {
         Vec2 size;
         int width, height;
     };
-    const Case cases[] = {{{1080, 1920}, 1080, 1920}, {shareImageSize, 378, 672}, {{101.4f, 33.6f}, 101, 34}};
+    const Case cases[] = {{{1080, 1920}, 1080, 1920}, {shareImageSize, 333, 592}, {{101.4f, 33.6f}, 101, 34}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         ScreenCapture::captureScreenshot(file, c.size);

@@ -253,9 +253,11 @@ TEST_F(UIManagerTest, TheGameOverPanelShowsTheBestScoreTheLastMomentAndRestart) 
     EXPECT_EQ(ui().bestScoreTxt->text(), "Best: 42");
     EXPECT_TRUE(shown(ui().shareImage));
     ASSERT_NE(ui().shareImage->texture, nullptr);
-    EXPECT_EQ(ui().shareImage->texture->width(), 378) << "kept at the size the panel shows it";
-    EXPECT_EQ(ui().shareImage->texture->height(), 672);
+    EXPECT_EQ(ui().shareImage->texture->width(), 333) << "kept at the size the panel shows it";
+    EXPECT_EQ(ui().shareImage->texture->height(), 592);
     EXPECT_TRUE(shown(ui().restartBtn));
+    EXPECT_TRUE(shown(ui().menuBtn));
+    EXPECT_EQ(ui().gameOverScoreTxt->text(), std::to_string(score().Score));
     for (auto [name, object] : {std::pair{"gameplayUI", ui().gameplayUI}, {"reviveUI", ui().reviveUI},
                                 {"gameName", ui().gameName}, {"playBtn", ui().playBtn}})
         EXPECT_FALSE(shown(object)) << name;

@@ -2,8 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Store.h"
@@ -103,6 +112,83 @@ TEST_F(WindowTest, ARememberedSizeThatIsNotSaneOpensTheDefaultWindow) {
         EXPECT_EQ(s.size().x, Window::defaultWidth);
         EXPECT_EQ(s.size().y, Window::defaultHeight);
     }
+}
+
+// A bare X server of the test's own, which no window manager serves, as on a kiosk or a plain Xvfb; the
+// environment points SDL at it while the server lives.
+class BareXServer {
+public:
+    BareXServer() {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        const std::string fd = std::to_string(ready[1]);
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            ::close(ready[0]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(ready[1]);
+        // The server writes its display number once it takes connections; a server that could not start
+        // closes the pipe without a word.
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(ready[0]);
+        if (number.empty()) return;
+        for (const char* name : {"DISPLAY", "SDL_VIDEODRIVER"})
+            if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
+            else saved_.emplace_back(name, std::nullopt);
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        up_ = true;
+    }
+    ~BareXServer() {
+        for (const auto& [name, value] : saved_)
+            if (value) setenv(name, value->c_str(), 1);
+            else unsetenv(name);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool up() const { return up_; }
+
+private:
+    pid_t pid_ = -1;
+    bool up_ = false;
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// Without a window manager, full screen cannot be had: SDL would take the window for full screen and draw the
+// whole screen's picture into the unchanged window, cut off. F11 leaves the window as it is, and a full screen
+// remembered from a desktop with a manager opens in a window.
+TEST_F(WindowTest, WithoutAWindowManagerFullScreenIsRefusedAndTheWholePictureStays) {
+    BareXServer server;
+    if (!server.up()) GTEST_SKIP() << "needs Xvfb (apt-get install xvfb)";
+    {
+        Session s(dir);
+        ASSERT_TRUE(s.window);
+        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+        Log::Capture log;
+        s.window->toggleFullScreen(s.store);
+        EXPECT_FALSE(s.window->fullScreen());
+        EXPECT_EQ(s.size().x, Window::defaultWidth);
+        EXPECT_EQ(s.size().y, Window::defaultHeight);
+        EXPECT_EQ(s.store.getInt("WindowFullScreen", -1), -1) << "nothing to remember";
+        EXPECT_EQ(log.count("staying in a window, full screen cannot be had: no window manager runs"), 1);
+        s.store.setInt("WindowFullScreen", 1);
+    }
+    Log::Capture log;
+    Session next(dir);
+    ASSERT_TRUE(next.window);
+    EXPECT_FALSE(next.window->fullScreen());
+    EXPECT_EQ(next.size().x, Window::defaultWidth);
+    EXPECT_EQ(log.count("the game opens in a window, not full screen"), 1);
 }
 
 }  // namespace

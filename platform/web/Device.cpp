@@ -25,6 +25,11 @@ EM_JS(void, offerDownload, (const char* path, const char* name), {
 
 void openLink(const std::string& link) { openTab(link.c_str()); }
 
+std::string whereSharedPictureWent(const std::filesystem::path& picture) {
+    if (picture.empty()) return {};
+    return "Screenshot offered as a download";
+}
+
 void share(const std::string& text, const std::filesystem::path& picture) {
     copyToClipboard(text.c_str());
     std::error_code ec;

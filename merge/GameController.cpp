@@ -48,6 +48,9 @@ void GameController::update() {
     const nf::Input& input = nf::Input::current();
     // A press that began on a button is the button's: it must not pick up the piece beneath it.
     const bool onUi = nf::Canvas::current().pressStartedOnUi();
+    // A finger let go while the board stood still (a video over it holds game time and the board's frames)
+    // leaves the piece with nobody carrying it: it goes home rather than vanish with the copy.
+    if (carryingItem && !input.pointerHeld() && !input.pointerReleased()) OnItemCarryFail();
     if (input.pointerPressed() && !onUi) SendRayCast();
     if (input.pointerHeld() && carryingItem) OnItemSelected();
     if (input.pointerReleased() && !onUi) SendRayCast();

@@ -12,7 +12,6 @@
 #include "screens/CharacterInfo.h"
 #include "screens/CharacterManager.h"
 #include "screens/UIManager.h"
-#include "tests/GameplayFixture.h"
 #include "tests/TestRuntime.h"
 
 namespace nf {
@@ -165,6 +164,7 @@ TEST_F(LabelFit, EveryCharactersNameIsShownWhole) {
 // A notice names where the screenshot went, and a save folder's path can be of any length: the words shrink
 // to the notice rather than run over it, and short ones keep their size.
 TEST_F(LabelFit, ANoticeOfAnyLengthFitsItsBox) {
+    open("Gameplay");
     UIManager& ui = *UIManager::Instance;
     UiLabel& words = label("toast words");
     for (const std::string& shown :

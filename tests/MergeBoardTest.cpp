@@ -210,6 +210,27 @@ TEST_F(MergeBoard, ReleasesThatCannotLandPutThePieceBackInItsCell) {
     }
 }
 
+// A video that covers the board holds game time, and the board's frames with it: a finger let go meanwhile
+// is never seen by the board, and the piece it carried must still come home, not vanish with its copy.
+TEST_F(MergeBoard, APieceLetGoWhileTheBoardStoodStillGoesHome) {
+    clearBoard();
+    put(5, 2, 0);
+    put(6, 3, 1);
+    pointer(PointerEvent::Kind::Press, centreOf(5));
+    ASSERT_NE(board().CarryingItem(), nullptr);
+    runtime->clock.hold(TimeHold::Ad, true);
+    pointer(PointerEvent::Kind::Move, centreOf(6));
+    pointer(PointerEvent::Kind::Release, centreOf(6));
+    frames(3);
+    EXPECT_EQ(pieceIn(5), std::nullopt) << "nothing moves while time is held";
+    runtime->clock.hold(TimeHold::Ad, false);
+    frames(2);
+    EXPECT_EQ(pieceIn(5), catalogue(2, 0));
+    EXPECT_EQ(pieceIn(6), catalogue(3, 1));
+    EXPECT_EQ(board().CarryingItem(), nullptr);
+    EXPECT_EQ(world().countActive<ItemInfo>(), 0);
+}
+
 TEST_F(MergeBoard, TheDraggedCopyIsALittleLargerOnTopAndCatchesUpWithTheFinger) {
     put(0, 0, 0);
     pointer(PointerEvent::Kind::Press, centreOf(0));

@@ -523,7 +523,8 @@ TEST_F(Program, TheTerminalGetsOnlyWarningsUnlessDevWhileDevLogKeepsEveryLine) {
     // Seed 1 draws two equal pieces into cells 6 and 10 (merged) and unequal ones into cells 0 and 4.
     std::string text;
     for (int i = 0; i < 6; ++i) text += "press getWeaponBtn\n";
-    text += "frames 2\ndrag 649 1054 649 1275 20\nframes 2\ndrag 207 833 207 1054 20\nframes 330\npress playBtn\n"
+    // The sixth draw's video holds the board while it plays: the drags wait until it has closed by itself.
+    text += "frames 330\ndrag 649 1054 649 1275 20\nframes 2\ndrag 207 833 207 1054 20\nframes 2\npress playBtn\n"
             "autoplay on\nuntil Revive 36000\nautoplay off\npress skipBtn\nframes 40\npress shareBtn\nframes 2\ndump " +
             dump.string() + "\n";
     auto script = writeFile(dir / "s.txt", text);

@@ -18,6 +18,7 @@
 #include "screens/SelectedCharacterPicture.h"
 #include "engine/ui/UiShortcut.h"
 #include "screens/PauseController.h"
+#include "screens/ScreenAwake.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -290,6 +291,7 @@ void rewardPopup(World& world, UIManager& ui) {
 // Its button sits in the in-game display's top-right corner; its panel covers the play field.
 void pause(World& world, UIManager& ui, const Bind& bind) {
     auto& pc = world.create("PauseController").addComponent<PauseController>();
+    world.create("ScreenAwake").addComponent<ScreenAwake>();
     auto tap = [ui = bind.ui, pc = nf::Ref<PauseController>(&pc)](void (PauseController::*handler)()) {
         return [ui, pc, handler] {
             if (UIManager* m = ui.get()) m->PlayButtonSound();

@@ -233,6 +233,18 @@
     });
   });
 
+  // SDL sizes the canvas from the page's layout when the window is resized; the layout may change without that
+  // (safe-area insets, a notice of the browser's own), so every change of the canvas's size is told as one.
+  if (typeof ResizeObserver === 'function') {
+    let seen = null;
+    new ResizeObserver(function (entries) {
+      const box = entries[entries.length - 1].contentRect;
+      const size = box.width + 'x' + box.height;
+      if (seen !== null && size !== seen) window.dispatchEvent(new Event('resize'));
+      seen = size;
+    }).observe(Module.canvas);
+  }
+
   // The loading screen: its bar follows the download, and it goes with the game's first frame.
   Module.setStatus = function (text) {
     const bar = document.getElementById('loading-bar');

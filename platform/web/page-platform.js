@@ -15,6 +15,7 @@
   const openTimeoutMs = 4000;
   const page = {persistent: false};
   let failures = 0;  // syncs failed in a row
+  let saveGiven = false;  // the save went to another tab: this one never writes it again
   Module.numberfallPage = page;
 
   function commandLine(search) {
@@ -180,7 +181,7 @@
         if (error) {
           FS.unmount(saveDir);
           memoryOnly('IndexedDB refused the save folder (' + error + ')');
-        } else {
+        } else if (!saveGiven) {
           page.persistent = true;
           watch();
         }
@@ -192,6 +193,7 @@
   // The save goes to another tab: what this one has is written first when it may be, then nothing more.
   function giveUpSave(canSave, done) {
     const stop = function () {
+      saveGiven = true;
       page.persistent = false;
       if (Module.calledRun) Module.pauseMainLoop();
       page.keepScreenAwake(false);
@@ -253,6 +255,7 @@
   };
   Module.postRun = [].concat(Module.postRun || []);
   Module.postRun.push(function () {
+    if (saveGiven) Module.pauseMainLoop();  // given away while the game was still loading
     (function shown() {
       if (Module._numberfall_frames() < 1) { requestAnimationFrame(shown); return; }
       const loading = document.getElementById('loading');

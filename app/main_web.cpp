@@ -30,6 +30,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double numberfall_frames() {
     return g_session ? double(g_session->runtime().clock.frame) : -1.0;
 }
 
+// Saves the store now, for the page: before another tab of the game takes the save over.
+extern "C" EMSCRIPTEN_KEEPALIVE void numberfall_save_now() {
+    if (g_session) g_session->runtime().store.save();
+}
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;

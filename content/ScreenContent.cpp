@@ -20,6 +20,7 @@
 #include "screens/SelectedCharacterPicture.h"
 #include "engine/ui/UiShortcut.h"
 #include "screens/PauseController.h"
+#include "screens/ScreenAwake.h"
 #include "screens/Toast.h"
 #include "screens/UIManager.h"
 
@@ -389,6 +390,7 @@ void toast(World& world, UIManager& ui) {
 // Its button sits in the in-game display's top-right corner; its panel covers the play field.
 void pause(World& world, UIManager& ui, const Bind& bind) {
     auto& pc = world.create("PauseController").addComponent<PauseController>();
+    world.create("ScreenAwake").addComponent<ScreenAwake>();
     auto tap = [ui = bind.ui, pc = nf::Ref<PauseController>(&pc)](void (PauseController::*handler)()) {
         return [ui, pc, handler] {
             if (UIManager* m = ui.get()) m->PlayButtonSound();

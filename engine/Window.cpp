@@ -19,6 +19,13 @@ namespace {
 constexpr const char* widthKey = "WindowWidth";
 constexpr const char* heightKey = "WindowHeight";
 constexpr const char* fullScreenKey = "WindowFullScreen";
+// In the browser the page decides the canvas's size, on every load, rotation and resize (SDL follows the
+// canvas's size on the page); the remembered size and full screen are the desktop window's alone.
+#ifdef __EMSCRIPTEN__
+constexpr bool pageSizesWindow = true;
+#else
+constexpr bool pageSizesWindow = false;
+#endif
 }  // namespace
 
 std::unique_ptr<Window> Window::open() {
@@ -26,6 +33,8 @@ std::unique_ptr<Window> Window::open() {
     // parsing the locale's large one, which was most of opening the display (15 of 25 ms); a table the
     // player chose is kept.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // The screen may sleep on the menu; the game keeps it awake during play (device::keepScreenAwake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::error(std::string("no video: ") + SDL_GetError());
         return nullptr;
@@ -73,6 +82,10 @@ void Window::updateLetterbox(Input& input) {
 namespace nf {
 
 void Window::restore(Store& store) {
+    if (pageSizesWindow) {
+        SDL_ShowWindow(window_);
+        return;
+    }
     const int w = store.getInt(widthKey, defaultWidth);
     const int h = store.getInt(heightKey, defaultHeight);
     SDL_Rect usable{0, 0, 16384, 16384};
@@ -107,10 +120,11 @@ void Window::toggleFullScreen(Store& store) {
         Log::warn(std::string("cannot change to or from full screen: ") + SDL_GetError());
         return;
     }
-    store.setInt(fullScreenKey, wanted ? 1 : 0);
+    if (!pageSizesWindow) store.setInt(fullScreenKey, wanted ? 1 : 0);
 }
 
 void Window::rememberSize(Store& store) {
+    if (pageSizesWindow) return;
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);

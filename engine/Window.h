@@ -1,7 +1,7 @@
 // The game's window: "Numberfall", portrait, opens at 540 x 960, resizable; its renderer draws at the
 // screen's full pixel density, and the input is told where the letterboxed picture sits in window points.
 // It remembers its size and whether it fills the screen in the store ("WindowWidth", "WindowHeight",
-// "WindowFullScreen"), and opens the next time as it was left.
+// "WindowFullScreen"), and opens the next time as it was left. In the browser the page alone sizes it.
 #pragma once
 #include <memory>
 

@@ -34,4 +34,9 @@ void share(const std::string& text, const std::filesystem::path&) {
         Log::warn(std::string("cannot put the shared text on the clipboard: ") + SDL_GetError());
 }
 
+void keepScreenAwake(bool awake) {
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
 }  // namespace nf::device

@@ -21,7 +21,11 @@ EM_JS(void, offerDownload, (const char* path, const char* name), {
     Module.numberfallPage.download(UTF8ToString(path), UTF8ToString(name), "image/png");
 });
 
+EM_JS(void, setScreenAwake, (int awake), { Module.numberfallPage.keepScreenAwake(awake !== 0); });
+
 }  // namespace
+
+void keepScreenAwake(bool awake) { setScreenAwake(awake ? 1 : 0); }
 
 void openLink(const std::string& link) { openTab(link.c_str()); }
 

@@ -41,6 +41,28 @@ class Package : public ::testing::Test {
 protected:
     void SetUp() override { dir = test::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
     void TearDown() override { std::filesystem::remove_all(dir); }
+
+    Outcome installInto(const std::filesystem::path& prefix) {
+        // Appended piece by piece: GCC 12 at -O2 takes the chain of temporaries for an out-of-bounds copy.
+        std::string command = NUMBERFALL_CMAKE;
+        command += " --install ";
+        command += NUMBERFALL_BUILD_FOLDER;
+        command += " --prefix ";
+        command += prefix.string();
+        return run(command, dir);
+    }
+    // Runs the program at `program` from another folder, with nothing telling it where its assets are, and
+    // expects it to take `assets` and to find every asset there.
+    void expectItPlaysOn(const std::filesystem::path& program, const std::filesystem::path& assets) {
+        const auto save = dir / "save";
+        Outcome game = run("cd / && env -u NUMBERFALL_ASSETS " + program.string() + " --headless --frames 30 --save-dir " +
+                               save.string(),
+                           dir);
+        EXPECT_EQ(game.status, 0) << game.out;
+        const std::string log = readFile(save / "dev.log");
+        EXPECT_NE(log.find("assets: " + assets.string() + "\n"), std::string::npos) << log;
+        EXPECT_EQ(log.find("warning:"), std::string::npos) << "every asset was found:\n" << log;
+    }
     std::filesystem::path dir;
 };
 
@@ -59,13 +81,7 @@ TEST_F(Package, HelpAndVersionPrintAndExitZeroWhateverElseIsOnTheLine) {
 
 TEST_F(Package, TheInstalledProgramRunsFromItsPrefixOnItsInstalledAssets) {
     const auto prefix = dir / "prefix";
-    // Appended piece by piece: GCC 12 at -O2 takes the chain of temporaries for an out-of-bounds copy.
-    std::string command = NUMBERFALL_CMAKE;
-    command += " --install ";
-    command += NUMBERFALL_BUILD_FOLDER;
-    command += " --prefix ";
-    command += prefix.string();
-    Outcome install = run(command, dir);
+    Outcome install = installInto(prefix);
     ASSERT_EQ(install.status, 0) << install.out;
     const std::string id = NUMBERFALL_APP_ID;
     const auto desktop = prefix / "share/applications" / (id + ".desktop");
@@ -77,20 +93,25 @@ TEST_F(Package, TheInstalledProgramRunsFromItsPrefixOnItsInstalledAssets) {
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
     EXPECT_FALSE(std::filesystem::exists(prefix / "share/numberfall/test")) << "test art is not part of the game";
 
-    const auto save = dir / "save";
-    Outcome game = run("cd / && " + (prefix / "bin/numberfall").string() + " --headless --frames 30 --save-dir " +
-                       save.string(),
-                   dir);
-    EXPECT_EQ(game.status, 0) << game.out;
-    const std::string log = readFile(save / "dev.log");
-    EXPECT_NE(log.find("assets: " + (prefix / "share/numberfall").string() + "\n"), std::string::npos) << log;
-    EXPECT_EQ(log.find("warning:"), std::string::npos) << "every asset was found:\n" << log;
+    expectItPlaysOn(prefix / "bin/numberfall", prefix / "share/numberfall");
 
     Outcome entry = run("desktop-file-validate " + desktop.string(), dir);
     EXPECT_EQ(entry.status, 0) << entry.out << "(scripts/setup installs desktop-file-utils)";
     EXPECT_EQ(entry.out, "");
     Outcome appstream = run("appstream-util validate-relax --nonet " + metainfo.string(), dir);
     EXPECT_EQ(appstream.status, 0) << appstream.out << "(scripts/setup installs appstream-util)";
+}
+
+// Debian's games go to /usr/games with their data in /usr/share/games/<name>; the program finds it there too.
+TEST_F(Package, TheProgramFindsItsAssetsInTheGamesLayout) {
+    const auto prefix = dir / "prefix";
+    Outcome install = installInto(prefix);
+    ASSERT_EQ(install.status, 0) << install.out;
+    std::filesystem::create_directories(prefix / "games");
+    std::filesystem::create_directories(prefix / "share/games");
+    std::filesystem::rename(prefix / "bin/numberfall", prefix / "games/numberfall");
+    std::filesystem::rename(prefix / "share/numberfall", prefix / "share/games/numberfall");
+    expectItPlaysOn(prefix / "games/numberfall", prefix / "share/games/numberfall");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/TestRuntime.h"
 
@@ -89,7 +91,7 @@ TEST_F(Package, TheInstalledProgramRunsFromItsPrefixOnItsInstalledAssets) {
     for (const auto& file : {prefix / "bin/numberfall", desktop, metainfo,
                              prefix / "share/icons/hicolor/scalable/apps" / (id + ".svg"),
                              prefix / "share/numberfall/sprites/ball.svg", prefix / "share/numberfall/sounds/button.wav",
-                             prefix / "share/numberfall/weapons"})
+                             prefix / "share/numberfall/weapons", prefix / "share/man/man6/numberfall.6"})
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
     EXPECT_FALSE(std::filesystem::exists(prefix / "share/numberfall/test")) << "test art is not part of the game";
 
@@ -112,6 +114,33 @@ TEST_F(Package, TheProgramFindsItsAssetsInTheGamesLayout) {
     std::filesystem::rename(prefix / "bin/numberfall", prefix / "games/numberfall");
     std::filesystem::rename(prefix / "share/numberfall", prefix / "share/games/numberfall");
     expectItPlaysOn(prefix / "games/numberfall", prefix / "share/games/numberfall");
+}
+
+// The manual page is written by hand; it must name every option and command that --help names, and the version.
+TEST_F(Package, TheManualPageNamesEveryOptionOfTheHelpAndTheVersion) {
+    const auto prefix = dir / "prefix";
+    Outcome install = installInto(prefix);
+    ASSERT_EQ(install.status, 0) << install.out;
+    const std::string page = readFile(prefix / "share/man/man6/numberfall.6");
+    ASSERT_FALSE(page.empty());
+    const std::string program = NUMBERFALL_BINARY;
+    Outcome version = run(program + " --version", dir);
+    EXPECT_NE(page.find(".TH NUMBERFALL 6 "), std::string::npos);
+    EXPECT_NE(page.find("\"" + version.out.substr(0, version.out.size() - 1) + "\""), std::string::npos)
+        << "the page's header names " << version.out;
+
+    // roff writes a hyphen that may not break as \-.
+    auto roff = [](const std::string& word) {
+        std::string out;
+        for (char c : word) out += c == '-' ? std::string("\\-") : std::string(1, c);
+        return out;
+    };
+    std::vector<std::string> words = {"prefs", "list", "get", "set-int", "set-string", "delete", "--help", "--version"};
+    std::istringstream help(run(program + " --help", dir).out);
+    for (std::string line; std::getline(help, line);)
+        if (line.rfind("  --", 0) == 0) words.push_back(line.substr(2, line.find(' ', 2) - 2));
+    EXPECT_GE(words.size(), 8u + 8u) << "the help lists eight options";
+    for (const auto& word : words) EXPECT_NE(page.find(roff(word)), std::string::npos) << word << " is not in the page";
 }
 
 }  // namespace

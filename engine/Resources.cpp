@@ -33,14 +33,16 @@ Resources::~Resources() {
 }
 
 std::filesystem::path Resources::assetsFolder() {
-    // Installed (bin/numberfall and share/numberfall under one prefix), then a build folder inside the source
-    // tree, then the source tree this program was built from.
+    // Installed where this build installs them (bin/numberfall and share/numberfall under one prefix, unless
+    // configured otherwise), or as games are (games/numberfall and share/games/numberfall, as Debian's package has
+    // them), then a build folder inside the source tree, then the source tree this program was built from.
     static const std::filesystem::path folder = [] {
         if (const char* env = std::getenv("NUMBERFALL_ASSETS"); env && *env) return std::filesystem::path(env);
         const std::filesystem::path program = programFolder();
         std::error_code ec;
         std::filesystem::path found(NUMBERFALL_SOURCE_ASSETS);
-        for (auto candidate : {program / NUMBERFALL_INSTALLED_ASSETS, program.parent_path() / "assets"})
+        for (auto candidate : {program / NUMBERFALL_INSTALLED_ASSETS, program / "../share/games/numberfall",
+                               program.parent_path() / "assets"})
             if (!program.empty() && std::filesystem::is_directory(candidate / "sprites", ec)) {
                 found = candidate;
                 break;

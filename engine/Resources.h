@@ -20,7 +20,8 @@ public:
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    // The assets folder: $NUMBERFALL_ASSETS, else assets/ beside the program's folder, else the source tree's.
+    // The assets folder: $NUMBERFALL_ASSETS, else the installed ones beside the program's folder (share/numberfall
+    // or share/games/numberfall), else assets/ beside its folder, else the source tree's.
     static std::filesystem::path assetsFolder();
     static std::filesystem::path assetPath(const std::string& relative);
 

@@ -18,6 +18,7 @@
 #include "platform/AdNetworkHost.h"
 #include "screens/UIManager.h"
 #include "services/CoinManager.h"
+#include "tests/AdNetworkFixture.h"
 #include "tests/GameplayFixture.h"
 #include "tests/PlayScript.h"
 #include "tests/Subscription.h"
@@ -28,25 +29,8 @@ namespace {
 using ZuvedeviRarav::AdManager;
 using ZuvedeviRarav::CoinManager;
 
-class AdsTest : public test::GameplayTest {
+class AdsTest : public test::AdNetworkTest {
 public:
-    using GameplayTest::frames;
-    using GameplayTest::game;
-
-    void SetUp() override {
-        GameplayTest::SetUp();
-        frames(40);  // the network has started
-    }
-    void TearDown() override {
-        ad::AdNetworkHost::nextSettings = {};
-        runtime->clock.holds = 0;
-        GameplayTest::TearDown();
-        // With the scene gone, a handler still subscribed holds a finished test's locals.
-        EXPECT_EQ(GameManager::GameStateChanged.size(), 0u) << "a handler outlived its test";
-    }
-
-    ad::LocalAdNetwork& network() { return *ad::AdNetworkHost::network(); }
-    ExampleAds& glue() { return *world().findFirst<ExampleAds>(); }
     AdsManager& trigger() { return *world().findFirst<AdsManager>(); }
 
     // A network of other settings, in a freshly loaded scene.

@@ -2,34 +2,22 @@
 // program that runs from there on its installed assets, with desktop files that the desktops' tools accept.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/ShellRun.h"
 #include "tests/TestRuntime.h"
 
 namespace nf {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using Outcome = test::ShellRun;
 
 // Runs a shell command with its output (both streams) caught.
 Outcome run(const std::string& command, const std::filesystem::path& dir) {
-    const auto outFile = dir / "out.txt";
-    const int raw = std::system((command + " >" + outFile.string() + " 2>&1").c_str());
-    Outcome r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(outFile);
-    std::stringstream s;
-    s << in.rdbuf();
-    r.out = s.str();
-    return r;
+    return test::runShell(command, dir / "out.txt");
 }
 
 std::string readFile(const std::filesystem::path& file) {

@@ -2,14 +2,12 @@
 // small tree of each kind of fault, so that a checker that lets everything through fails here too.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/ShellRun.h"
 #include "tests/TempFolder.h"
 
 namespace nf {
@@ -17,23 +15,9 @@ namespace {
 
 const std::filesystem::path sourceTree = std::filesystem::path(NUMBERFALL_SOURCE_ASSETS).parent_path();
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-Outcome checkLayers(const std::filesystem::path& root, const std::filesystem::path& scratch) {
-    const auto outFile = scratch / "check-layers.txt";
-    const std::string command = (sourceTree / "tools" / "check-layers").string() + " '" + root.string() + "' >'" +
-                                outFile.string() + "' 2>/dev/null";
-    const int raw = std::system(command.c_str());
-    Outcome r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(outFile);
-    std::stringstream s;
-    s << in.rdbuf();
-    r.out = s.str();
-    return r;
+test::ShellRun checkLayers(const std::filesystem::path& root, const std::filesystem::path& scratch) {
+    return test::runShell((sourceTree / "tools" / "check-layers").string() + " '" + root.string() + "'",
+                          scratch / "check-layers.txt", test::ErrorStream::Dropped);
 }
 
 void write(const std::filesystem::path& file, const std::string& text) {
@@ -43,7 +27,7 @@ void write(const std::filesystem::path& file, const std::string& text) {
 
 TEST(LayerCheck, TheTreeKeepsItsLayers) {
     test::TempFolder scratch;
-    const Outcome r = checkLayers(sourceTree, scratch.path());
+    const test::ShellRun r = checkLayers(sourceTree, scratch.path());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "");
 }
@@ -80,7 +64,7 @@ TEST(LayerCheck, AnIncludeUpTheLayersOrACycleFails) {
         SCOPED_TRACE(c.name);
         test::TempFolder tree;
         for (const auto& [file, text] : c.files) write(tree.path() / file, text);
-        const Outcome r = checkLayers(tree.path(), tree.path());
+        const test::ShellRun r = checkLayers(tree.path(), tree.path());
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, c.out);
     }

@@ -22,6 +22,7 @@
 #include "platform/AdNetworkHost.h"
 #include "screens/UIManager.h"
 #include "services/CoinManager.h"
+#include "tests/AdNetworkFixture.h"
 #include "tests/GameplayFixture.h"
 #include "tests/PlayScript.h"
 
@@ -38,23 +39,13 @@ struct StateChanges {
     int offMainThread = 0;
 };
 
-class RewardedVideoTest : public test::GameplayTest {
+class RewardedVideoTest : public test::AdNetworkTest {
 public:
-    using GameplayTest::frames;
-    using GameplayTest::game;
-
-    void SetUp() override {
-        GameplayTest::SetUp();
-        frames(40);  // the network has started
-    }
     void TearDown() override {
         GameManager::GameStateChanged.remove(token_);
-        ad::AdNetworkHost::nextSettings = {};
-        GameplayTest::TearDown();
+        AdNetworkTest::TearDown();
     }
 
-    ad::LocalAdNetwork& network() { return *ad::AdNetworkHost::network(); }
-    ExampleAds& glue() { return *world().findFirst<ExampleAds>(); }
     bool videoShowing() { return network().videoOnScreen().has_value(); }
     bool watched() { return videoShowing() && network().videoOnScreen()->canClose; }
     bool shown(const std::string& name) {

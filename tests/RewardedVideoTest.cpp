@@ -46,39 +46,13 @@ public:
         AdNetworkTest::TearDown();
     }
 
-    bool videoShowing() { return network().videoOnScreen().has_value(); }
     bool watched() { return videoShowing() && network().videoOnScreen()->canClose; }
     bool shown(const std::string& name) {
         const GameObject* o = world().findObject(name);
         return o && o->activeInHierarchy();
     }
 
-    // A network of other settings, in a freshly loaded scene.
-    void remakeNetwork(const ad::LocalAdNetworkSettings& settings) {
-        ad::AdNetworkHost::nextSettings = settings;
-        world().destroyImmediate(ad::AdNetworkHost::Instance->gameObject());
-        GameManager::isRestart() = false;
-        world().loadSceneNow("Gameplay");
-        frames(40);
-    }
     std::string script(const std::string& text) { return test::playScript(*runtime, text); }
-    bool until(const std::function<bool()>& condition, int most) {
-        for (int i = 0; i < most; ++i) {
-            if (condition()) return true;
-            frames(1);
-        }
-        return condition();
-    }
-    // The revive offer of a game played for a while, with the board's own videos kept out of the way.
-    void reviveOffer() {
-        world().findFirst<AdsManager>()->openAllAds = false;
-        GameController::instance->PlaceRandomItem();
-        frames(1);
-        ASSERT_EQ(script("press playBtn\nframes 120\n"), "");
-        game().Revive();
-        frames(1);
-        ASSERT_EQ(game().GetGameState(), GameState::Revive);
-    }
     // Counts the game's state changes from now on, afresh; removed at the latest when the test ends.
     const StateChanges& watchStateChanges() {
         GameManager::GameStateChanged.remove(token_);

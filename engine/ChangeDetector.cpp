@@ -22,10 +22,13 @@ SDL_Rect unionOf(const SDL_Rect& a, const SDL_Rect& b) {
 }
 }  // namespace
 
-ChangeDetector::ChangeDetector() {
-    // Room for a busy frame of the game from the start, as the drawing queue has.
-    commands_.reserve(2048);
-    shown_.reserve(2048);
+void ChangeDetector::begin() {
+    // Room for a busy frame of the game from the first frame on, as the drawing queue has.
+    if (commands_.capacity() == 0) {
+        commands_.reserve(2048);
+        shown_.reserve(2048);
+    }
+    commands_.clear();
 }
 
 void ChangeDetector::add(std::vector<SDL_Rect>& rectangles, const SDL_Rect& bounds, const SDL_Rect& picture) {

@@ -23,10 +23,8 @@ public:
     // Dirty rectangles beyond this many are merged into the nearest.
     static constexpr std::size_t maxRectangles = 4;
 
-    ChangeDetector();
-
     // A new frame's calls follow.
-    void begin() { commands_.clear(); }
+    void begin();
     void record(const DrawCommand& command) { commands_.push_back(command); }
     const std::vector<DrawCommand>& commands() const { return commands_; }
 

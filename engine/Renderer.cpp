@@ -54,6 +54,7 @@ Renderer& Renderer::current() { return *g_current; }
 
 Renderer::Renderer(Window* window) : window_(window) {
     g_current = this;
+    dirty_.reserve(ChangeDetector::maxRectangles + 1);
     if (!window_) return;
     sdl_ = window_->sdlRenderer();
     software_ = isSoftwareRenderer(sdl_);
@@ -205,7 +206,6 @@ void Renderer::drawUi() {
 bool Renderer::beginPreparing(Preparing what) {
     int w = 0, h = 0;
     preparing_ = !drawing_ && fitLetterbox(sdlRenderer(), w, h) ? what : Preparing::No;
-    if (preparing_ != Preparing::No) dirty_.reserve(ChangeDetector::maxRectangles + 1);
     // The threads of direct drawing start with the first drawn frame's queue.
     if (preparing_ != Preparing::No && software_ && directBlits_ && !queue_) queue_ = std::make_unique<DrawQueue>();
     return preparing_ != Preparing::No;

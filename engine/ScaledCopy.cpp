@@ -54,10 +54,12 @@ void drawScaled(const SDL_Surface& picture, const ScaledCopy& c, SDL_Surface& ta
     };
     for (int x0 = drawn.x; x0 < drawn.x + drawn.w; x0 += piece) {
         const int count = std::min(piece, drawn.x + drawn.w - x0);
+        bool onColumns = true;
         for (int i = 0; i < count; ++i) {
             const int dx = c.flipX ? c.to.w - 1 - (x0 + i - c.to.x) : x0 + i - c.to.x;
             columns[i] = sampleOf(dx, c.to.w, c.from.w);
             nexts[i] = std::min(columns[i].at + 1, c.from.w - 1);
+            onColumns = onColumns && columns[i].weight == 0;
         }
         for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
             const int dy = c.flipY ? c.to.h - 1 - (y - c.to.y) : y - c.to.y;
@@ -65,10 +67,18 @@ void drawScaled(const SDL_Surface& picture, const ScaledCopy& c, SDL_Surface& ta
             const std::uint32_t* upper = rowAt(row.at);
             const std::uint32_t* lower = rowAt(std::min(row.at + 1, c.from.h - 1));
             auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
-            for (int i = 0; i < count; ++i) {
-                const Sample& column = columns[i];
-                stretched[i] = mixed(mixed(upper[column.at], upper[nexts[i]], column.weight),
-                                     mixed(lower[column.at], lower[nexts[i]], column.weight), row.weight);
+            // A pixel of no weight adds nothing to a mix: where the copy lands on the picture's rows or columns,
+            // one mix in place of three.
+            if (row.weight == 0) {
+                for (int i = 0; i < count; ++i) stretched[i] = mixed(upper[columns[i].at], upper[nexts[i]], columns[i].weight);
+            } else if (onColumns) {
+                for (int i = 0; i < count; ++i) stretched[i] = mixed(upper[columns[i].at], lower[columns[i].at], row.weight);
+            } else {
+                for (int i = 0; i < count; ++i) {
+                    const Sample& column = columns[i];
+                    stretched[i] = mixed(mixed(upper[column.at], upper[nexts[i]], column.weight),
+                                         mixed(lower[column.at], lower[nexts[i]], column.weight), row.weight);
+                }
             }
             blendPixels(stretched, out + x0, count, tint);
         }

@@ -46,6 +46,8 @@ public:
             labels_.push_back(&label);
         }
         runtime_.renderer.setAlwaysDraw(true);
+        // Every frame drawn whole, though the field stands still: the work of drawing it is what is measured.
+        runtime_.renderer.setSkipUnchanged(false);
         for (int i = 0; i < 3; ++i) runtime_.runFrame();  // rasterise and open the fonts
     }
     ~CrowdedField() { std::filesystem::remove_all(folder_); }

@@ -110,8 +110,10 @@ void display(World& world, UIManager& ui, const Bind& bind) {
     GameObject& shown = stretched(world, "gameplayUI", nullptr);
     ui.gameplayUI = shown.handle();
 
+    // Balls enter behind it: the score, the best and the coins on it read the same over a crowded field.
     GameObject& band = element(world, "gameplayUI band", &shown, top, {0, -100}, {1080, 200});
-    backdrop(band, nullptr, veil);
+    backdrop(band, nullptr, bar);
+    backdrop(element(world, "gameplayUI band edge", &band, bottom, {0, 2}, {1080, 4}), nullptr, barEdge);
 
     ui.scoreTxt = &text(element(world, "scoreTxt", &shown, top, {0, -78}, {600, 130}), "0", 104, Color::white);
 

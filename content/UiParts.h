@@ -33,6 +33,9 @@ constexpr nf::Color quiet = nf::Color::bytes(174, 184, 224);
 constexpr nf::Color go = nf::Color::bytes(120, 226, 140);
 constexpr nf::Color calm = nf::Color::bytes(150, 162, 205);
 constexpr nf::Color veil = nf::Color::bytes(6, 8, 18, 170);
+// The in-game top bar: opaque, so that no ball or pick-up passing under it shows through its numbers.
+constexpr nf::Color bar = nf::Color::bytes(12, 15, 34);
+constexpr nf::Color barEdge = nf::Color::bytes(70, 82, 140);
 
 // A rectangle of the given size at a position relative to its anchor in the parent (or the screen).
 nf::GameObject& element(nf::World& world, const std::string& name, nf::GameObject* parent, nf::Vec2 anchor,

@@ -53,6 +53,7 @@ void DrawQueue::target(SDL_Surface& target, const SDL_Rect& clip) {
 void DrawQueue::push(const Command& command) {
     if (command.visible.w <= 0 || command.visible.h <= 0) return;
     commands_.push_back(command);
+    pixels_ += long(command.visible.w) * command.visible.h;
 }
 
 void DrawQueue::copy(const Texture& texture, const SDL_Rect& from, int x, int y, std::uint32_t tint) {
@@ -96,7 +97,8 @@ void DrawQueue::sweep(const Sweep& s, const Texture* picture) {
 void DrawQueue::draw() {
     if (commands_.empty()) return;
     const int bands = (clip_.h + bandRows - 1) / bandRows;
-    threads_.run(bands, &DrawQueue::drawBand, this);
+    threads_.run(bands, &DrawQueue::drawBand, this, int(pixels_ / pixelsPerHelper));
+    pixels_ = 0;
     commands_.clear();
     turned_.clear();
     sweeps_.clear();

@@ -7,6 +7,8 @@
 //   (the clear under a full-screen backdrop).
 // - A queued texture must live until the queue is drawn; one that goes earlier draws the queue first.
 // - Turned copies are drawn as the renderer's own turned copies come out (see TurnedCopy).
+// - Threads beside the caller's are woken only for work worth their waking: one for every pixelsPerHelper
+//   pixels the queue writes (a small window's frame is drawn faster than the threads would wake).
 // - Once warm, queuing and drawing allocate nothing.
 #pragma once
 #include <SDL_rect.h>
@@ -27,6 +29,9 @@ class Texture;
 
 class DrawQueue {
 public:
+    // Pixels written (by all commands together) for each thread woken to help the caller draw them.
+    static constexpr long pixelsPerHelper = 1L << 19;
+
     explicit DrawQueue(int threads = ParallelBands::threadsHere());
     ~DrawQueue();
     DrawQueue(const DrawQueue&) = delete;
@@ -76,6 +81,7 @@ private:
     std::vector<ScaledCopy> scaled_;
     SDL_Surface* target_ = nullptr;
     SDL_Rect clip_{0, 0, 0, 0};
+    long pixels_ = 0;      // written by what is queued
     std::uint64_t batch_;  // stamped on queued textures; unique among all queues' batches
 };
 

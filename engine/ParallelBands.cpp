@@ -56,9 +56,9 @@ int ParallelBands::threadsHere() {
     return std::clamp(cores, 1, 8);
 }
 
-void ParallelBands::run(int bands, Job job, void* context) {
+void ParallelBands::run(int bands, Job job, void* context, int helpers) {
     if (bands <= 0) return;
-    if (workers_.empty() || bands == 1 || bands > maxShared) {
+    if (workers_.empty() || bands == 1 || bands > maxShared || helpers <= 0) {
         for (int b = 0; b < bands; ++b) job(context, b);
         return;
     }
@@ -68,7 +68,9 @@ void ParallelBands::run(int bands, Job job, void* context) {
     const std::uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
     claims_.store(std::uint64_t(generation) << 32 | std::uint64_t(bands) << 16, std::memory_order_release);
     generation_.store(generation, std::memory_order_release);
-    generation_.notify_all();
+    const int woken = std::min({helpers, bands - 1, int(workers_.size())});
+    if (woken == int(workers_.size())) generation_.notify_all();
+    else for (int i = 0; i < woken; ++i) generation_.notify_one();
     while (runOne(generation)) {
     }
     for (int spins = 0; done_.load(std::memory_order_acquire) != bands; ++spins)

@@ -4,8 +4,9 @@
 // - run() returns once every band of its job has run, each exactly once, on one of the threads.
 // - The caller works too and takes whatever bands the workers have not yet claimed, so a worker that wakes
 //   late (a busy machine) slows a job by one band at most.
-// - Workers sleep between jobs, after a short spin that catches a job following at once; no job
-//   allocates. Without threads (the browser build) or with one thread, the caller runs every band.
+// - Workers sleep between jobs, after a short spin that catches a job following at once; a job wakes only
+//   as many as it asks for, as each one woken costs a few tens of microseconds of a core; no job allocates.
+//   Without threads (the browser build) or with one thread, the caller runs every band.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -27,8 +28,9 @@ public:
     int threads() const { return int(workers_.size()) + 1; }
 
     using Job = void (*)(void* context, int band);
-    // Bands 0 .. bands - 1; more than maxShared run on the caller alone.
-    void run(int bands, Job job, void* context);
+    // Bands 0 .. bands - 1, shared with at most `helpers` workers woken for them (and any still awake from the
+    // job before); with none, or more than maxShared bands, the caller runs them alone.
+    void run(int bands, Job job, void* context, int helpers = maxShared);
     static constexpr int maxShared = 0xffff;
 
 private:

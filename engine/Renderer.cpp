@@ -29,17 +29,24 @@ std::uint32_t argb(const Color& c) {
     return std::uint32_t(channelByte(c.a)) << 24 | std::uint32_t(channelByte(c.r)) << 16 |
            std::uint32_t(channelByte(c.g)) << 8 | channelByte(c.b);
 }
-}  // namespace
 
-// One texture copy in output pixels, as SDL takes it.
-struct Renderer::Copy {
-    SDL_Rect source;
-    SDL_FRect target;
-    SDL_FPoint centre;  // relative to the target's top-left
-    double angle;       // clockwise, as SDL turns
-    int flip;
-    Color tint;
-};
+// Whether the source rectangle lies inside the picture.
+bool inside(const SDL_Surface* pixels, const SDL_Rect& source) {
+    return pixels && source.x >= 0 && source.y >= 0 && source.x + source.w <= pixels->w &&
+           source.y + source.h <= pixels->h;
+}
+bool oneToOne(const SDL_Surface* pixels, const SDL_Rect& source, const SDL_Rect& to) {
+    return to.w == source.w && to.h == source.h && inside(pixels, source);
+}
+// Placed exactly where the software renderer would place it, truncated to whole pixels.
+SDL_Rect truncated(const SDL_FRect& r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
+
+// Whole pixels around the span, with a margin on each side for the rounding of whoever draws it.
+SDL_Rect around(float x0, float y0, float x1, float y1, int margin = 1) {
+    const int left = int(std::floor(x0)) - margin, top = int(std::floor(y0)) - margin;
+    return {left, top, int(std::ceil(x1)) + margin - left, int(std::ceil(y1)) + margin - top};
+}
+}  // namespace
 
 void Renderer::RendererDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 
@@ -47,6 +54,7 @@ Renderer& Renderer::current() { return CurrentInstance<Renderer>::get(); }
 
 Renderer::Renderer(Window* window) : window_(window) {
     CurrentInstance<Renderer>::set(*this);
+    dirty_.reserve(ChangeDetector::maxRectangles + 1);
     if (!window_) return;
     sdl_ = window_->sdlRenderer();
     software_ = isSoftwareRenderer(sdl_);
@@ -80,18 +88,50 @@ bool Renderer::fitLetterbox(SDL_Renderer* r, int& w, int& h) {
 
 bool Renderer::beginFrame(bool captureWanted) {
     drawing_ = false;
+    detecting_ = false;
+    toShow_ = Shown::Nothing;
     if (!window_ && !captureWanted && !alwaysDraw_) return false;
     SDL_Renderer* r = sdlRenderer();
     int w = 0, h = 0;
     if (!fitLetterbox(r, w, h)) return false;
     textures_.age(++frame_);
 
-    SDL_RenderSetClipRect(r, nullptr);
-    const SDL_Rect picture{letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
+    const SDL_Rect picture = pictureRect();
+    clip_ = picture;
     directTarget_ = software_ && directBlits_ ? blitTarget() : nullptr;
     if (directTarget_ && (!AlphaRuns::drawsOnto(*directTarget_) || SDL_MUSTLOCK(directTarget_))) directTarget_ = nullptr;
+    drawing_ = true;
+    detecting_ = skipUnchanged_;
+    if (detecting_) {
+        // A new window surface holds none of the picture shown.
+        if (directTarget_ != shownTarget_ || (directTarget_ && directTarget_->pixels != shownPixels_)) changes_.forget();
+        changes_.begin();
+        unrecorded_ = false;
+        recording_ = true;
+    } else {
+        beginWhole();
+    }
+    // The picture's fill; a backdrop over all of it hides it. Black is what the renderer's own clear left.
+    if (directTarget_ || background != Color::black) {
+        DrawCommand fill;
+        fill.kind = DrawCommand::Kind::Fill;
+        fill.direct = directTarget_ != nullptr;
+        fill.target = {float(picture.x), float(picture.y), float(picture.w), float(picture.h)};
+        fill.tint = background.withAlpha(1);
+        fill.bounds = picture;
+        issue(fill);
+    }
+    return true;
+}
+
+void Renderer::beginWhole() {
+    SDL_Renderer* r = sdl_;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    const SDL_Rect picture = pictureRect();
+    SDL_RenderSetClipRect(r, nullptr);
     if (directTarget_) {
-        // Only the bars are cleared here; the picture's fill is queued, and a backdrop over all of it hides it.
+        // Only the bars are cleared here; the picture's fill is queued.
         const SDL_Rect bars[] = {{0, 0, w, picture.y},
                                  {0, picture.y + picture.h, w, h - picture.y - picture.h},
                                  {0, picture.y, picture.x, picture.h},
@@ -108,16 +148,54 @@ bool Renderer::beginFrame(bool captureWanted) {
         SDL_RenderClear(r);
     }
     SDL_RenderSetClipRect(r, &picture);
-    drawing_ = true;
     ++framesDrawn_;
-    if (DrawQueue* queue = directQueue()) {
-        queue->fill(picture, argb(background.withAlpha(1)));
-    } else if (background != Color::black) {
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, channelByte(background.r), channelByte(background.g), channelByte(background.b), 255);
-        SDL_RenderFillRect(r, &picture);
+    toShow_ = Shown::Whole;
+}
+
+void Renderer::issue(const DrawCommand& c) {
+    if (detecting_) {
+        changes_.record(c);
+        if (c.texture) c.texture->markRecorded(frame_);
     }
-    return true;
+    if (!recording_) run(c);
+}
+
+void Renderer::run(const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawCommand::Kind::Copy: drawCopy(*c.texture, c); break;
+        case DrawCommand::Kind::Fill: drawFill(c); break;
+        case DrawCommand::Kind::Sweep:
+            if (DrawQueue* queue = directQueue()) queue->sweep({c.target, c.degrees, argb(c.tint)}, c.texture);
+            break;
+    }
+}
+
+void Renderer::drawRecorded(bool frameEnds) {
+    if (!recording_) return;
+    recording_ = false;
+    const SDL_Rect picture = pictureRect();
+    const ChangeDetector::Change change =
+        frameEnds ? changes_.compare(picture, dirty_) : ChangeDetector::Change::Whole;
+    if (change == ChangeDetector::Change::None) return;
+    if (change == ChangeDetector::Change::Whole) {
+        beginWhole();
+        for (const DrawCommand& c : changes_.commands()) run(c);
+        return;
+    }
+    // Only direct calls touch the rectangles: each is drawn from what lies on it, clipped to it.
+    for (const SDL_Rect& r : dirty_) {
+        clip_ = r;
+        for (const DrawCommand& c : changes_.commands())
+            if (SDL_HasIntersection(&c.bounds, &r)) run(c);
+    }
+    clip_ = picture;
+    ++framesDrawn_;
+    ++framesPatched_;
+    toShow_ = Shown::Rectangles;
+}
+
+void Renderer::textureGoing(const Texture& texture) {
+    if (g_current && g_current->recording_ && texture.recordedIn() == g_current->frame_) g_current->drawRecorded(false);
 }
 
 void Renderer::drawUi() {
@@ -136,9 +214,25 @@ bool Renderer::beginPreparing(Preparing what) {
 void Renderer::endPreparing() { preparing_ = Preparing::No; }
 
 void Renderer::endFrame() {
+    drawRecorded(true);
     drawQueued();
-    if (drawing_ && window_) SDL_RenderPresent(sdl_);
+    if (detecting_) {
+        if (unrecorded_) changes_.forget();
+        else changes_.shown();
+        shownTarget_ = directTarget_;
+        shownPixels_ = directTarget_ ? directTarget_->pixels : nullptr;
+    }
+    if (window_ && toShow_ == Shown::Whole) SDL_RenderPresent(sdl_);
+    if (window_ && toShow_ == Shown::Rectangles) {
+        // The software renderer shows its window surface; only what was drawn again is sent.
+        SDL_RenderFlush(sdl_);
+        SDL_Window* window = SDL_RenderGetWindow(sdl_);
+        if (!window || SDL_UpdateWindowSurfaceRects(window, dirty_.data(), int(dirty_.size())) != 0)
+            SDL_RenderPresent(sdl_);
+    }
     drawing_ = false;
+    detecting_ = false;
+    toShow_ = Shown::Nothing;
 }
 
 int Renderer::addUiPass(int order, UiPass pass) {
@@ -153,7 +247,7 @@ void Renderer::removeUiPass(int id) {
     std::erase_if(passes_, [id](const Pass& p) { return p.id == id; });
 }
 
-void Renderer::copy(const Texture& texture, const Copy& c) {
+void Renderer::copy(const Texture& texture, DrawCommand& c) {
     if (preparing_ != Preparing::No) {
         // Wherever it would land: what is prepared is mostly out of sight yet. The renderer's own texture is a
         // second copy of the pixels, made ready only for small pictures.
@@ -172,6 +266,23 @@ void Renderer::copy(const Texture& texture, const Copy& c) {
     if (x1 < float(letterbox_.x) || y1 < float(letterbox_.y) || x0 > float(letterbox_.x + letterbox_.width) ||
         y0 > float(letterbox_.y + letterbox_.height))
         return;
+    c.kind = DrawCommand::Kind::Copy;
+    c.texture = &texture;
+    c.pixels = texture.stamp();
+    c.direct = directTarget_ && drawnDirectly(texture, c);
+    // SDL's own turned copies are placed with roundings of their own; a direct one knows its box.
+    c.bounds = around(x0, y0, x1, y1, c.direct ? 1 : 2);
+    if (c.direct && c.angle != 0) {
+        const SDL_Rect to = truncated(c.target);
+        if (const std::optional<TurnedCopy> turned = TurnedCopy::make(c.source, to.x, to.y, c.angle, c.centre)) {
+            const SDL_Rect& box = turned->bounds();
+            c.bounds = {box.x - 1, box.y - 1, box.w + 2, box.h + 2};
+        }
+    }
+    issue(c);
+}
+
+void Renderer::drawCopy(const Texture& texture, const DrawCommand& c) {
     if (c.flip == SDL_FLIP_NONE && blit(texture, c)) return;
     if (c.angle == 0 && blitScaled(texture, c)) return;
     SDL_Texture* t = texture.sdl();
@@ -192,6 +303,8 @@ SDL_Surface* Renderer::blitTarget() {
 }
 
 SDL_Renderer* Renderer::sdlToDrawWith() {
+    drawRecorded(false);
+    if (detecting_) unrecorded_ = true;
     drawQueued();
     return sdlRenderer();
 }
@@ -201,7 +314,7 @@ DrawQueue* Renderer::directQueue() {
     if (!queue_) queue_ = std::make_unique<DrawQueue>();
     if (sdlDrew_) SDL_RenderFlush(sdl_);
     sdlDrew_ = false;
-    queue_->target(*directTarget_, {letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height});
+    queue_->target(*directTarget_, clip_);
     return queue_.get();
 }
 
@@ -210,27 +323,14 @@ void Renderer::drawQueued() {
     sdlDrew_ = true;
 }
 
-namespace {
-// Whether the source rectangle lies inside the picture.
-bool inside(const SDL_Surface* pixels, const SDL_Rect& source) {
-    return pixels && source.x >= 0 && source.y >= 0 && source.x + source.w <= pixels->w &&
-           source.y + source.h <= pixels->h;
-}
-bool oneToOne(const SDL_Surface* pixels, const SDL_Rect& source, const SDL_Rect& to) {
-    return to.w == source.w && to.h == source.h && inside(pixels, source);
-}
-// Placed exactly where the software renderer would place it, truncated to whole pixels.
-SDL_Rect truncated(const SDL_FRect& r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
-}  // namespace
-
-bool Renderer::drawnDirectly(const Texture& texture, const Copy& c) const {
+bool Renderer::drawnDirectly(const Texture& texture, const DrawCommand& c) const {
     const SDL_Rect to = truncated(c.target);
     if (!software_ || !directBlits_ || !inside(texture.blitPixels(), c.source)) return false;
     return c.angle == 0 || (c.flip == SDL_FLIP_NONE && oneToOne(texture.blitPixels(), c.source, to) &&
                             TurnedCopy::make(c.source, to.x, to.y, c.angle, c.centre).has_value());
 }
 
-bool Renderer::blitScaled(const Texture& texture, const Copy& c) {
+bool Renderer::blitScaled(const Texture& texture, const DrawCommand& c) {
     if (!inside(texture.blitPixels(), c.source)) return false;
     DrawQueue* queue = directQueue();
     if (!queue) return false;
@@ -240,7 +340,7 @@ bool Renderer::blitScaled(const Texture& texture, const Copy& c) {
     return true;
 }
 
-bool Renderer::blit(const Texture& texture, const Copy& c) {
+bool Renderer::blit(const Texture& texture, const DrawCommand& c) {
     const SDL_Rect to = truncated(c.target);
     if (!oneToOne(texture.blitPixels(), c.source, to)) return false;
     DrawQueue* queue = directQueue();
@@ -255,16 +355,22 @@ bool Renderer::blit(const Texture& texture, const Copy& c) {
 }
 
 bool Renderer::sweepDirectly(const Rect& area, float amount, const Color& color, const Texture* picture) {
-    if (!drawing_) return false;
-    const Sweep sweep{toOutput(letterbox_, area), amount * 360, argb(color)};
+    if (!drawing_ || !directTarget_) return false;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Sweep;
+    c.direct = true;
+    c.target = toOutput(letterbox_, area);
+    c.degrees = amount * 360;
+    c.tint = color;
+    const SDL_Rect pixels = sweepPixels(c.target);
     if (picture) {
         // One to one or not at all: a picture drawn larger or smaller is the renderer's to sample.
-        const SDL_Rect pixels = sweepPixels(sweep.area);
         if (!picture->blitPixels() || picture->width() != pixels.w || picture->height() != pixels.h) return false;
+        c.texture = picture;
+        c.pixels = picture->stamp();
     }
-    DrawQueue* queue = directQueue();
-    if (!queue) return false;
-    queue->sweep(sweep, picture);
+    c.bounds = {pixels.x - 1, pixels.y - 1, pixels.w + 2, pixels.h + 2};
+    issue(c);
     return true;
 }
 
@@ -279,7 +385,7 @@ bool Renderer::fillDirectly(const SDL_FRect& area, const Color& color) {
 void Renderer::drawTexture(const Texture& texture, const Rect& d, const DrawOptions& o) {
     if (!drawsOrPrepares() || o.tint.a <= 0 || d.width <= 0 || d.height <= 0) return;
     const float w = float(texture.width()), h = float(texture.height());
-    Copy c;
+    DrawCommand c;
     c.source = {int(std::lround(o.source.x * w)), int(std::lround((1 - o.source.y - o.source.height) * h)),
                 int(std::lround(o.source.width * w)), int(std::lround(o.source.height * h))};
     if (c.source.w <= 0 || c.source.h <= 0) return;
@@ -332,14 +438,13 @@ void Renderer::drawArt(SvgArt& art, const Rect& d, const DrawOptions& o) {
 void Renderer::fillRect(const Rect& d, const Color& color, float rotation, Vec2 pivot) {
     if (!drawing_ || color.a <= 0 || d.width <= 0 || d.height <= 0) return;
     if (rotation == 0) {
-        const SDL_FRect target = toOutput(letterbox_, d);
-        if (fillDirectly(target, color)) return;
-        drawQueued();
-        // Blending an opaque colour gives the colour itself, at many times the cost.
-        SDL_SetRenderDrawBlendMode(sdl_, channelByte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(sdl_, channelByte(color.r), channelByte(color.g), channelByte(color.b),
-                               channelByte(color.a));
-        SDL_RenderFillRectF(sdl_, &target);
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Fill;
+        c.direct = directTarget_ != nullptr;
+        c.target = toOutput(letterbox_, d);
+        c.tint = color;
+        c.bounds = around(c.target.x, c.target.y, c.target.x + c.target.w, c.target.y + c.target.h);
+        issue(c);
         return;
     }
     if (!white_) {
@@ -353,6 +458,16 @@ void Renderer::fillRect(const Rect& d, const Color& color, float rotation, Vec2 
     o.pivot = pivot;
     o.tint = color;
     drawTexture(*white_, d, o);
+}
+
+void Renderer::drawFill(const DrawCommand& c) {
+    if (fillDirectly(c.target, c.tint)) return;
+    drawQueued();
+    // Blending an opaque colour gives the colour itself, at many times the cost.
+    SDL_SetRenderDrawBlendMode(sdl_, channelByte(c.tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, channelByte(c.tint.r), channelByte(c.tint.g), channelByte(c.tint.b),
+                           channelByte(c.tint.a));
+    SDL_RenderFillRectF(sdl_, &c.target);
 }
 
 void Renderer::drawText(Text& text, Vec2 anchor, const Color& color, float rotation) {
@@ -371,6 +486,7 @@ PixelRows Renderer::pictureRows() {
 
 PixelRows Renderer::drawnPicture() {
     if (!drawing_) return {};
+    drawRecorded(false);
     drawQueued();
     SDL_RenderFlush(sdl_);
     if (const PixelRows rows = pictureRows(); rows.pixels) return rows;

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ChangeDetector.h"
 #include "engine/Color.h"
+#include "engine/DrawCommand.h"
 #include "engine/Fonts.h"
 #include "engine/Letterbox.h"
 #include "engine/PixelRows.h"
@@ -77,6 +79,13 @@ public:
     Color background = Color::black;
     // Headless, draw every frame, not only those with a capture: for benchmarks and tests of drawing.
     void setAlwaysDraw(bool always) { alwaysDraw_ = always; }
+    // A frame whose drawing calls are those of the picture shown is neither drawn nor shown, and one that
+    // differs is drawn again only around the calls that differ (ChangeDetector); on in a window. From the
+    // next frame on.
+    void setSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+    // What the window shows is not what was drawn last (exposed, resized, shown again): the next frame is
+    // drawn whole.
+    void redrawWhole() { changes_.forget(); }
 
     // Plain one-to-one copies and fills are drawn straight onto the software renderer's target, in bands on
     // several threads (the default); off, they go through the renderer's own blend, the yardstick
@@ -84,7 +93,10 @@ public:
     void setDirectBlits(bool direct) { directBlits_ = direct; }
 
     bool drawing() const { return drawing_; }
+    // Frames whose picture was drawn, whole or in part.
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // Of those, the frames drawn only in part, around what changed.
+    std::uint64_t framesPatched() const { return framesPatched_; }
     // Frames drawn: the clock by which cached pictures age, so that headless, where only captures are drawn,
     // a capture finds the art of the one before.
     std::uint64_t frame() const { return frame_; }
@@ -103,7 +115,9 @@ public:
     // picture); empty where it does not.
     PixelRows pictureRows();
 
-    // The frame, called by the runtime: begin (returns whether this frame is drawn), UI passes, end.
+    // The frame, called by the runtime: begin (returns whether this frame is drawn), UI passes, end. While
+    // unchanged frames are skipped, the calls are kept and drawn (or not) at the end, or as soon as the
+    // picture is read or SDL is drawn with directly.
     bool beginFrame(bool captureWanted);
     void drawUi();
     void endFrame();
@@ -128,14 +142,28 @@ private:
         int order;
         UiPass draw;
     };
-    struct Copy;
-    void copy(const Texture& texture, const Copy& c);
+    // A copy of the texture, its source, target, turn, flip and tint filled in.
+    void copy(const Texture& texture, DrawCommand& c);
+    // Kept for the change detector and drawn now, or only kept while the frame is recorded.
+    void issue(const DrawCommand& c);
+    void run(const DrawCommand& c);
+    void drawCopy(const Texture& texture, const DrawCommand& c);
+    void drawFill(const DrawCommand& c);
     // A one-to-one copy, plain or turned, queued for the software renderer's target; false if it is not one.
-    bool blit(const Texture& texture, const Copy& c);
+    bool blit(const Texture& texture, const DrawCommand& c);
     // An unturned copy, scaled or mirrored, queued for the software renderer's target; false if it cannot be.
-    bool blitScaled(const Texture& texture, const Copy& c);
+    bool blitScaled(const Texture& texture, const DrawCommand& c);
     // Whether the copy is drawn straight onto the target when the frame draws directly.
-    bool drawnDirectly(const Texture& texture, const Copy& c) const;
+    bool drawnDirectly(const Texture& texture, const DrawCommand& c) const;
+    // The picture's bars black and its clip set: the start of a frame drawn whole.
+    void beginWhole();
+    // Draws the recorded calls, as the change detector finds them: not at all, around what changed, or whole
+    // (always when the frame goes on being drawn after this).
+    void drawRecorded(bool frameEnds);
+    // Called as a texture goes: a recorded frame that copies from it is drawn first.
+    friend class Texture;
+    static void textureGoing(const Texture& texture);
+    SDL_Rect pictureRect() const { return {letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height}; }
     // Drawing calls do their work: in a drawn frame, or while preparing.
     bool drawsOrPrepares() const { return drawing_ || preparing_ != Preparing::No; }
     // The letterbox of the renderer's output, whose size it gives; false when it has no picture (a minimised
@@ -173,7 +201,21 @@ private:
     bool drawing_ = false;
     Preparing preparing_ = Preparing::No;
     std::uint64_t framesDrawn_ = 0;
+    std::uint64_t framesPatched_ = 0;
     std::uint64_t frame_ = 0;
+
+    ChangeDetector changes_;
+    bool skipUnchanged_ = window_ != nullptr;
+    bool detecting_ = false;   // this frame's calls go to the change detector
+    bool recording_ = false;   // and are not drawn yet
+    bool unrecorded_ = false;  // this frame drew with SDL directly, which the detector cannot tell
+    enum class Shown { Nothing, Rectangles, Whole };
+    Shown toShow_ = Shown::Nothing;
+    std::vector<SDL_Rect> dirty_;  // where a patched frame was drawn
+    SDL_Rect clip_{0, 0, 0, 0};    // what the direct queue's commands stay inside: the picture, or a dirty rectangle
+    // The target the shown picture lies in, which a new window surface replaces.
+    const SDL_Surface* shownTarget_ = nullptr;
+    const void* shownPixels_ = nullptr;
 };
 
 }  // namespace nf

@@ -44,7 +44,10 @@ void Runtime::pollPlatformEvents() {
     input.beginFrame();
     keyboard.beginFrame();
     gamepads.beginFrame();
-    if (window_ && keyboard.pressed(Key::F11)) window_->toggleFullScreen(store);
+    if (window_ && keyboard.pressed(Key::F11)) {
+        window_->toggleFullScreen(store);
+        renderer.redrawWhole();
+    }
     canvas.routePointer(input);
     canvas.routeShortcuts(keyboard, gamepads);
 }
@@ -56,6 +59,8 @@ void Runtime::handleSdlEvent(const SDL_Event& e) {
         case SDL_APP_WILLENTERBACKGROUND: playerLeft(); break;
         case SDL_APP_TERMINATING: store.save(); break;
         case SDL_WINDOWEVENT:
+            // Exposed, resized, shown again: what the window shows may no longer be the picture last drawn.
+            renderer.redrawWhole();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 playerLeft();
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_)

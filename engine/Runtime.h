@@ -16,7 +16,8 @@
 //   6. late hooks (while paused, as in 4)
 //   7. render the world, then the user interface; GUI hooks (headless, only in frames with a capture)
 //   8. end of frame: the sounds playing held while paused (let go when game time runs again), screen
-//      captures, the picture shown, deferred destroys, a pending scene load
+//      captures, the picture drawn where it changed and shown (a frame that changes nothing is neither;
+//      window events draw it whole again), deferred destroys, a pending scene load
 // Everything runs on the main thread; subsystems are reached through their current() accessors, valid
 // while the Runtime exists.
 #pragma once

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/AlphaRuns.h"
@@ -13,6 +14,8 @@
 namespace nf {
 
 namespace {
+std::atomic<std::uint64_t> g_nextStamp{1};
+
 SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
     if (!t) return nullptr;
@@ -31,7 +34,8 @@ bool isSoftwareRenderer(SDL_Renderer* r) {
 void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 
 Texture::Texture(SDL_Renderer* renderer, SDL_Texture* texture, SurfacePtr pixels, std::uint32_t format)
-    : renderer_(renderer), texture_(texture), pixels_(std::move(pixels)), format_(format) {}
+    : renderer_(renderer), texture_(texture), pixels_(std::move(pixels)), format_(format),
+      stamp_(g_nextStamp.fetch_add(1, std::memory_order_relaxed)) {}
 
 std::unique_ptr<Texture> Texture::kept(SDL_Renderer* renderer, SurfacePtr argb, std::uint32_t format) {
     auto texture = std::unique_ptr<Texture>(new Texture(renderer, nullptr, std::move(argb), format));
@@ -85,6 +89,7 @@ std::unique_ptr<Texture> Texture::rewritable(SDL_Renderer* renderer, int width, 
 }
 
 void Texture::pixelsRewritten() {
+    stamp_ = g_nextStamp.fetch_add(1, std::memory_order_relaxed);
     if (texture_ && pixels_) SDL_UpdateTexture(texture_, nullptr, pixels_->pixels, pixels_->pitch);
 }
 
@@ -118,6 +123,7 @@ SDL_Texture* Texture::sdl() const {
 }
 
 Texture::~Texture() {
+    if (recordedIn_) Renderer::textureGoing(*this);
     if (queuedBatch_) DrawQueue::textureGoing(*this);
     if (texture_) SDL_DestroyTexture(texture_);
 }

@@ -58,6 +58,12 @@ public:
     // the texture goes.
     void markQueued(std::uint64_t batch) const { queuedBatch_ = batch; }
     std::uint64_t queuedBatch() const { return queuedBatch_; }
+    // Tells these pixels apart from those of every other texture and from these before they were rewritten:
+    // a number never given twice, unlike an address.
+    std::uint64_t stamp() const { return stamp_; }
+    // The renderer's frame whose recorded calls last copied from it, so that they are drawn before it goes.
+    void markRecorded(std::uint64_t frame) const { recordedIn_ = frame; }
+    std::uint64_t recordedIn() const { return recordedIn_; }
 
 private:
     Texture(SDL_Renderer* renderer, SDL_Texture* texture, SurfacePtr pixels, std::uint32_t format);
@@ -71,6 +77,8 @@ private:
     std::unique_ptr<AlphaRuns> runs_;
     std::uint32_t format_;  // the pixel order the picture came in
     mutable std::uint64_t queuedBatch_ = 0;
+    mutable std::uint64_t recordedIn_ = 0;
+    std::uint64_t stamp_;
     int width_ = 0;
     int height_ = 0;
 };

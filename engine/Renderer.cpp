@@ -195,7 +195,8 @@ void Renderer::drawRecorded(bool frameEnds) {
 }
 
 void Renderer::textureGoing(const Texture& texture) {
-    if (g_current && g_current->recording_ && texture.recordedIn() == g_current->frame_) g_current->drawRecorded(false);
+    Renderer* current = CurrentInstance<Renderer>::find();
+    if (current && current->recording_ && texture.recordedIn() == current->frame_) current->drawRecorded(false);
 }
 
 void Renderer::drawUi() {

@@ -27,7 +27,10 @@ std::optional<std::vector<char>> readFileBytes(const std::filesystem::path& file
     constexpr std::size_t chunk = 64 * 1024;
     while (in) {
         const std::size_t at = bytes.size();
-        const std::size_t want = std::min(chunk, maxBytes + 1 - at);
+        std::size_t want = std::min(chunk, maxBytes + 1 - at);
+        // Within the room the reported size made, so that a kept file (a font) is held once, not in a buffer
+        // grown to twice its size; past it (a pipe, a growing file) the buffer grows as it must.
+        if (bytes.capacity() > at) want = std::min(want, bytes.capacity() - at);
         bytes.resize(at + want);
         in.read(bytes.data() + at, std::streamsize(want));
         bytes.resize(at + std::size_t(in.gcount()));

@@ -41,8 +41,13 @@ TEST(FileBytes, AFileIsReadWholeUpToItsBoundAndRefusedBeyondIt) {
         std::string why;
         const auto bytes = readFileBytes(c.file, bound, why);
         ASSERT_EQ(bytes.has_value(), c.read) << why;
-        if (c.read) EXPECT_EQ(std::string(bytes->begin(), bytes->end()), std::string(c.size, 'x'));
-        else EXPECT_EQ(why, c.why);
+        if (c.read) {
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), std::string(c.size, 'x'));
+            // Fonts are kept as read for the whole run: the buffer holds the file once, never grown past it.
+            EXPECT_LE(bytes->capacity(), c.size + 1);
+        } else {
+            EXPECT_EQ(why, c.why);
+        }
     }
 }
 

@@ -143,6 +143,14 @@ void Runtime::prepareWhatWasMade() {
     screenCapture.prepare(renderer);
 }
 
+void Runtime::prepareAhead(Ahead what) {
+    const bool ofWorld = what == Ahead::World;
+    if (!renderer.beginPreparing(ofWorld ? Renderer::Preparing::Shown : Renderer::Preparing::Small)) return;
+    if (ofWorld) worldPass_.prepare(world, renderer);
+    else renderer.drawUi();
+    renderer.endPreparing();
+}
+
 void Runtime::runPacedFrame() {
     std::uint64_t begun = window_ ? SDL_GetPerformanceCounter() : 0;
     runFrame();

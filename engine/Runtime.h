@@ -72,6 +72,11 @@ public:
     void runPacedFrame();
     // Runs frames until the window is closed or quit() is called; paced to the target frame rate.
     void run();
+    // Before the first frame, what drawing the world as it stands (Ahead::World) or the interface's small
+    // pictures (Ahead::Interface) will need, made now: a page spreads its start-up over the browser's tasks so,
+    // and its first frame is drawn mostly from memory.
+    enum class Ahead { World, Interface };
+    void prepareAhead(Ahead what);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 

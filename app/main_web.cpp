@@ -15,9 +15,14 @@ namespace {
 
 nf::GameSession* g_session = nullptr;  // lives until the session ends; the browser calls back into it
 
-// The parts of start-up after the runtime, one per animation frame, before the game's first frame.
+// The parts of start-up after the runtime, in animation frames before the game's first frame: the first
+// scene in one, then its art and the interface's, a few milliseconds of making each frame (a slow phone's
+// task stays short so), for at most so many frames: the first frame makes whatever is left.
 enum class Starting { FirstScene, WorldArt, InterfaceArt, Done };
 Starting g_starting = Starting::FirstScene;
+constexpr double kArtSecondsPerFrame = 0.008;
+constexpr int kMostArtFrames = 60;
+int g_artFrames = 0;
 
 void frame(void*) {
     switch (g_starting) {
@@ -26,12 +31,14 @@ void frame(void*) {
             g_starting = Starting::WorldArt;
             return;
         case Starting::WorldArt:
-            g_session->runtime().prepareAhead(nf::Runtime::Ahead::World);
-            g_starting = Starting::InterfaceArt;
+            if (g_session->runtime().prepareAhead(nf::Runtime::Ahead::World, kArtSecondsPerFrame) ||
+                ++g_artFrames >= kMostArtFrames)
+                g_starting = Starting::InterfaceArt;
             return;
         case Starting::InterfaceArt:
-            g_session->runtime().prepareAhead(nf::Runtime::Ahead::Interface);
-            g_starting = Starting::Done;
+            if (g_session->runtime().prepareAhead(nf::Runtime::Ahead::Interface, kArtSecondsPerFrame) ||
+                ++g_artFrames >= 2 * kMostArtFrames)
+                g_starting = Starting::Done;
             return;
         case Starting::Done: break;
     }

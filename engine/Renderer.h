@@ -118,6 +118,13 @@ public:
     bool beginPreparing(Preparing what);
     void endPreparing();
     Preparing preparing() const { return preparing_; }
+    // A preparation that may take only so long (seconds, from beginPreparing(); 0: as long as it takes): art and
+    // text asked for once the time is up are left for later, and the first ask always goes through, so that
+    // a preparation repeated until preparedAll() makes everything, a part each time.
+    void limitPreparing(double seconds) { preparingSeconds_ = seconds; }
+    bool preparedAll() const { return preparedAll_; }
+    // In a preparation: whether what is asked for now is left for later (remembered for preparedAll()).
+    bool preparingTimeIsUp();
 
 private:
     struct RendererDeleter {
@@ -172,6 +179,10 @@ private:
     bool directBlits_ = true;
     bool drawing_ = false;
     Preparing preparing_ = Preparing::No;
+    double preparingSeconds_ = 0;
+    std::uint64_t preparingSince_ = 0;  // SDL's performance counter at beginPreparing()
+    bool preparingAsked_ = false;       // something was asked for in this preparation
+    bool preparedAll_ = true;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t frame_ = 0;
 };

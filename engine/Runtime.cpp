@@ -143,12 +143,15 @@ void Runtime::prepareWhatWasMade() {
     screenCapture.prepare(renderer);
 }
 
-void Runtime::prepareAhead(Ahead what) {
+bool Runtime::prepareAhead(Ahead what, double seconds) {
     const bool ofWorld = what == Ahead::World;
-    if (!renderer.beginPreparing(ofWorld ? Renderer::Preparing::Shown : Renderer::Preparing::Small)) return;
+    if (!renderer.beginPreparing(ofWorld ? Renderer::Preparing::Shown : Renderer::Preparing::Small)) return true;
+    renderer.limitPreparing(seconds);
     if (ofWorld) worldPass_.prepare(world, renderer);
     else renderer.drawUi();
+    renderer.limitPreparing(0);
     renderer.endPreparing();
+    return renderer.preparedAll();
 }
 
 void Runtime::runPacedFrame() {

@@ -129,7 +129,7 @@ bool Renderer::beginPreparing(Preparing what) {
     int w = 0, h = 0;
     preparing_ = !drawing_ && fitLetterbox(sdlRenderer(), w, h) ? what : Preparing::No;
     preparingSince_ = SDL_GetPerformanceCounter();
-    preparingAsked_ = false;
+    preparingMade_ = false;
     preparedAll_ = true;
     // The threads of direct drawing start with the first drawn frame's queue.
     if (preparing_ != Preparing::No && software_ && directBlits_ && !queue_) queue_ = std::make_unique<DrawQueue>();
@@ -140,9 +140,7 @@ void Renderer::endPreparing() { preparing_ = Preparing::No; }
 
 bool Renderer::preparingTimeIsUp() {
     if (!preparedAll_) return true;
-    const bool first = !preparingAsked_;
-    preparingAsked_ = true;
-    if (first || preparingSeconds_ <= 0) return false;
+    if (!preparingMade_ || preparingSeconds_ <= 0) return false;
     const double spent =
         double(SDL_GetPerformanceCounter() - preparingSince_) / double(SDL_GetPerformanceFrequency());
     if (spent < preparingSeconds_) return false;
@@ -323,7 +321,9 @@ void Renderer::drawArt(SvgArt& art, const Rect& d, const DrawOptions& o) {
     // art, and so are steady colours (a ball's), which then blit as plain copies; a fading picture changes
     // its alpha every frame and is tinted by the direct blit as it goes.
     const bool bake = software_ && (!directBlits_ || o.rotation != 0 || o.flipX || o.flipY || channelByte(o.tint.a) == 255);
+    const int rasterised = art.rasterisations();
     const Texture* raster = art.raster(r, width, frame_, bake ? &o.tint : nullptr);
+    if (art.rasterisations() != rasterised && preparing_ != Preparing::No) preparingMade_ = true;
     if (!raster) {
         fillRect(d, Color::magenta, o.rotation, o.pivot);
         return;

@@ -119,8 +119,8 @@ public:
     void endPreparing();
     Preparing preparing() const { return preparing_; }
     // A preparation that may take only so long (seconds, from beginPreparing(); 0: as long as it takes): art and
-    // text asked for once the time is up are left for later, and the first ask always goes through, so that
-    // a preparation repeated until preparedAll() makes everything, a part each time.
+    // text asked for once the time is up are left for later, but only once it has rasterised some art, so
+    // that a preparation repeated until preparedAll() makes everything, a part each time.
     void limitPreparing(double seconds) { preparingSeconds_ = seconds; }
     bool preparedAll() const { return preparedAll_; }
     // In a preparation: whether what is asked for now is left for later (remembered for preparedAll()).
@@ -181,7 +181,7 @@ private:
     Preparing preparing_ = Preparing::No;
     double preparingSeconds_ = 0;
     std::uint64_t preparingSince_ = 0;  // SDL's performance counter at beginPreparing()
-    bool preparingAsked_ = false;       // something was asked for in this preparation
+    bool preparingMade_ = false;        // this preparation has rasterised art
     bool preparedAll_ = true;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t frame_ = 0;

@@ -102,5 +102,21 @@ TEST_F(PrepareArt, ArtMadeAheadOfTheFirstFrameIsWhatTheFirstFrameDraws) {
     EXPECT_EQ(square.rasterisations(), 1) << "the first frame made it again";
 }
 
+// Made a few milliseconds at a time, as a page does between its frames: each time at least one more picture,
+// and in the end all of them, each once.
+TEST_F(PrepareArt, ArtMadeAheadALittleAtATimeIsAllMadeInTheEnd) {
+    const char* arts[] = {"test/square.svg", "test/ball.svg", "test/halves.svg", "test/dot.svg"};
+    for (const char* art : arts) sprite(art, {0, 0}).setSize({3, 3});
+    int passes = 1;
+    while (!runtime->prepareAhead(Runtime::Ahead::World, 1e-9)) {
+        ++passes;
+        ASSERT_LE(passes, 4) << "a pass that made nothing";
+    }
+    EXPECT_EQ(passes, 4) << "one more picture a pass";
+    for (const char* art : arts) EXPECT_EQ(runtime->renderer.art(art).rasterisations(), 1) << art;
+    capture();
+    for (const char* art : arts) EXPECT_EQ(runtime->renderer.art(art).rasterisations(), 1) << art;
+}
+
 }  // namespace
 }  // namespace nf

@@ -1,7 +1,8 @@
 // The browser build played in headless Chromium: node browser-test.js BUILD_DIR [PORT]
 // - the local server answers malformed requests with 400 and goes on serving, and sends precompressed files;
 // - a first visit under Chromium's "Fast 4G" and "Fast 3G" emulation (cache off): bytes on the wire and the
-//   time to the first frame, behind a loading screen with the title and a progress bar;
+//   time to the first frame, behind a loading screen with the title and a progress bar, painted before any of
+//   the game's files is asked for; the long tasks of start-up;
 // - touch and mouse reach the game's buttons; three draws, Play and 20 s of autoplay run at 55 frames per
 //   second or more (counted in the page), with a score above zero, and the game goes on to its game-over
 //   panel, where sharing puts the text on the clipboard and offers the screenshot as a download;
@@ -16,7 +17,8 @@
 // - the manifest and its icons; a second visit starts with the server gone; a new build replaces the old one
 //   at the next start, whole;
 // - frame rates under CPU throttling (10x, 20x, 30x at device scale factors 1 to 3), 4 s each: the goal is 58 fps
-//   or more with at most 5 frames over 33 ms at 20x and scale 3;
+//   or more with at most 5 frames over 33 ms at 20x and scale 3; beside them, what the browser alone reaches there
+//   with a canvas of the picture's pixels;
 // - Lighthouse's four scores, mobile: accessibility, best practices and SEO 100; the goal for performance is 90.
 // The two performance goals are printed as "MISS" while this build falls short of them; they fail nothing.
 // Screenshots (loading screen, menu, game in play, revive panel, game-over panel, two tabs, notices) are kept in
@@ -121,7 +123,10 @@ function dumpIn(log, file) {
   return line ? JSON.parse(line.slice(prefix.length)) : null;
 }
 const finished = function (log) { return log.find(function (l) { return l.startsWith('numberfall: finished with status'); }); };
-const notices = function (page) { return page.evaluate(function () { return Module.numberfallPage.notices(); }); };
+// None before the game's script is there (the page asks for it once the loading screen is painted).
+const notices = function (page) {
+  return page.evaluate(function () { return window.Module && Module.numberfallPage ? Module.numberfallPage.notices() : []; });
+};
 
 // Everything the game wrote has reached IndexedDB.
 function settled(page) {

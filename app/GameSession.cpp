@@ -12,6 +12,12 @@ namespace nf {
 
 std::unique_ptr<GameSession> GameSession::start(const CommandLine& options, std::string& error,
                                                 std::ostream* dumpEcho) {
+    auto session = open(options, error, dumpEcho);
+    if (session) session->enterFirstScene();
+    return session;
+}
+
+std::unique_ptr<GameSession> GameSession::open(const CommandLine& options, std::string& error, std::ostream* dumpEcho) {
     std::optional<Script> script;
     if (!options.script.empty()) {
         script = loadScript(options.script, error);
@@ -33,12 +39,19 @@ std::unique_ptr<GameSession> GameSession::start(const CommandLine& options, std:
     session->runtime_ = std::make_unique<Runtime>(ro);
     Runtime& runtime = *session->runtime_;
     registerScenes(runtime.world);
-    runtime.world.loadSceneNow(firstScene);
-    if (options.autoplay) AutoplayBot::Set(runtime.world, true);
-    if (script) session->player_.emplace(std::move(*script), runtime, dumpEcho);
-    session->scripting_ = session->player_.has_value();
+    session->autoplay_ = options.autoplay;
+    session->script_ = std::move(script);
+    session->dumpEcho_ = dumpEcho;
     session->limit_ = options.frames;
     return session;
+}
+
+void GameSession::enterFirstScene() {
+    runtime_->world.loadSceneNow(firstScene);
+    if (autoplay_) AutoplayBot::Set(runtime_->world, true);
+    if (script_) player_.emplace(std::move(*script_), *runtime_, dumpEcho_);
+    script_.reset();
+    scripting_ = player_.has_value();
 }
 
 bool GameSession::step(bool paced) {

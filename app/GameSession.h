@@ -19,6 +19,11 @@ public:
     // Null, with the reason in error, when the script cannot be read. Dumps also go to dumpEcho when given.
     static std::unique_ptr<GameSession> start(const CommandLine& options, std::string& error,
                                               std::ostream* dumpEcho = nullptr);
+    // start() in two parts, for a page that hands the browser back its thread in between: the runtime (and
+    // the script read), then enterFirstScene() before the first step().
+    static std::unique_ptr<GameSession> open(const CommandLine& options, std::string& error,
+                                             std::ostream* dumpEcho = nullptr);
+    void enterFirstScene();
 
     // No script and no frame limit: the session runs until the player quits.
     bool endless() const { return !player_ && !limit_; }
@@ -34,6 +39,9 @@ private:
     GameSession() = default;
 
     std::unique_ptr<Runtime> runtime_;
+    std::optional<Script> script_;  // until the first scene is entered
+    std::ostream* dumpEcho_ = nullptr;
+    bool autoplay_ = false;
     std::optional<ScriptPlayer> player_;
     std::optional<std::uint64_t> limit_;
     bool scripting_ = false;

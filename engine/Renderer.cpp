@@ -207,12 +207,25 @@ void Renderer::drawUi() {
 bool Renderer::beginPreparing(Preparing what) {
     int w = 0, h = 0;
     preparing_ = !drawing_ && fitLetterbox(sdlRenderer(), w, h) ? what : Preparing::No;
+    preparingSince_ = SDL_GetPerformanceCounter();
+    preparingMade_ = false;
+    preparedAll_ = true;
     // The threads of direct drawing start with the first drawn frame's queue.
     if (preparing_ != Preparing::No && software_ && directBlits_ && !queue_) queue_ = std::make_unique<DrawQueue>();
     return preparing_ != Preparing::No;
 }
 
 void Renderer::endPreparing() { preparing_ = Preparing::No; }
+
+bool Renderer::preparingTimeIsUp() {
+    if (!preparedAll_) return true;
+    if (!preparingMade_ || preparingSeconds_ <= 0) return false;
+    const double spent =
+        double(SDL_GetPerformanceCounter() - preparingSince_) / double(SDL_GetPerformanceFrequency());
+    if (spent < preparingSeconds_) return false;
+    preparedAll_ = false;
+    return true;
+}
 
 void Renderer::endFrame() {
     drawRecorded(true);
@@ -409,12 +422,15 @@ void Renderer::drawArt(SvgArt& art, const Rect& d, const DrawOptions& o) {
     const int width = int(std::lround(std::max(wholeWidth, wholeHeight * natural.x / natural.y)));
     if (preparing_ == Preparing::Small && !TextureCache::small(width, int(std::lround(width * natural.y / natural.x))))
         return;
+    if (preparing_ != Preparing::No && preparingTimeIsUp()) return;
     SDL_Renderer* r = sdlRenderer();
     // The software renderer's own copies tint slowly, so for them tints are baked into cached copies of the
     // art, and so are steady colours (a ball's), which then blit as plain copies; a fading picture changes
     // its alpha every frame and is tinted by the direct blit as it goes.
     const bool bake = software_ && (!directBlits_ || o.rotation != 0 || o.flipX || o.flipY || channelByte(o.tint.a) == 255);
+    const int rasterised = art.rasterisations();
     const Texture* raster = art.raster(r, width, frame_, bake ? &o.tint : nullptr);
+    if (art.rasterisations() != rasterised && preparing_ != Preparing::No) preparingMade_ = true;
     if (!raster) {
         fillRect(d, Color::magenta, o.rotation, o.pivot);
         return;

@@ -132,6 +132,13 @@ public:
     bool beginPreparing(Preparing what);
     void endPreparing();
     Preparing preparing() const { return preparing_; }
+    // A preparation that may take only so long (seconds, from beginPreparing(); 0: as long as it takes): art and
+    // text asked for once the time is up are left for later, but only once it has rasterised some art, so
+    // that a preparation repeated until preparedAll() makes everything, a part each time.
+    void limitPreparing(double seconds) { preparingSeconds_ = seconds; }
+    bool preparedAll() const { return preparedAll_; }
+    // In a preparation: whether what is asked for now is left for later (remembered for preparedAll()).
+    bool preparingTimeIsUp();
 
 private:
     struct RendererDeleter {
@@ -200,6 +207,10 @@ private:
     bool directBlits_ = true;
     bool drawing_ = false;
     Preparing preparing_ = Preparing::No;
+    double preparingSeconds_ = 0;
+    std::uint64_t preparingSince_ = 0;  // SDL's performance counter at beginPreparing()
+    bool preparingMade_ = false;        // this preparation has rasterised art
+    bool preparedAll_ = true;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t framesPatched_ = 0;
     std::uint64_t frame_ = 0;

@@ -148,6 +148,17 @@ void Runtime::prepareWhatWasMade() {
     screenCapture.prepare(renderer);
 }
 
+bool Runtime::prepareAhead(Ahead what, double seconds) {
+    const bool ofWorld = what == Ahead::World;
+    if (!renderer.beginPreparing(ofWorld ? Renderer::Preparing::Shown : Renderer::Preparing::Small)) return true;
+    renderer.limitPreparing(seconds);
+    if (ofWorld) worldPass_.prepare(world, renderer);
+    else renderer.drawUi();
+    renderer.limitPreparing(0);
+    renderer.endPreparing();
+    return renderer.preparedAll();
+}
+
 void Runtime::runPacedFrame() {
     std::uint64_t begun = window_ ? SDL_GetPerformanceCounter() : 0;
     runFrame();

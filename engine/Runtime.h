@@ -73,6 +73,12 @@ public:
     void runPacedFrame();
     // Runs frames until the window is closed or quit() is called; paced to the target frame rate.
     void run();
+    // Before the first frame, what drawing the world as it stands (Ahead::World) or the interface's small
+    // pictures (Ahead::Interface) will need, made now, for at most about the seconds given (0: all of it);
+    // true once all of it is made. A page spreads its start-up over the browser's tasks so, and its first
+    // frame is drawn mostly from memory.
+    enum class Ahead { World, Interface };
+    bool prepareAhead(Ahead what, double seconds = 0);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 

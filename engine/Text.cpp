@@ -237,6 +237,7 @@ Text::Shown Text::shown(Renderer& renderer) {
 
 void Text::draw(Renderer& renderer, Vec2 anchor, const Color& color, float rotation) {
     if (size_ <= 0 || color.a <= 0) return;
+    if (renderer.preparing() != Renderer::Preparing::No && renderer.preparingTimeIsUp()) return;
     if (text_.empty()) {
         // A label filled in play mostly counts something: its digits are made ready.
         if (renderer.preparing() == Renderer::Preparing::No) return;

@@ -84,5 +84,39 @@ TEST_F(PrepareArt, ShownArtOfAnySizeIsReadyButAHiddenFullScreenPictureWaitsToBeS
     EXPECT_EQ(runtime->renderer.art("test/ball.svg").rasterisations(), 1);
 }
 
+// A page makes the first scene's art in tasks of its own before the first frame, which then draws it from
+// memory at the size it made it.
+TEST_F(PrepareArt, ArtMadeAheadOfTheFirstFrameIsWhatTheFirstFrameDraws) {
+    SpriteRenderer& shown = sprite("test/square.svg", {0, 0});
+    shown.setSize({2, 2});
+    sprite("test/ball.svg", {0, 0}).gameObject().setActive(false);
+    SvgArt& square = runtime->renderer.art("test/square.svg");
+    SvgArt& ball = runtime->renderer.art("test/ball.svg");
+    runtime->prepareAhead(Runtime::Ahead::World);
+    EXPECT_EQ(runtime->clock.frame, 0u);
+    EXPECT_EQ(runtime->renderer.framesDrawn(), 0u);
+    EXPECT_EQ(square.rasterisations(), 1);
+    EXPECT_EQ(ball.rasterisations(), 0) << "only what is shown is made ahead";
+    capture();
+    EXPECT_EQ(runtime->renderer.framesDrawn(), 1u);
+    EXPECT_EQ(square.rasterisations(), 1) << "the first frame made it again";
+}
+
+// Made a few milliseconds at a time, as a page does between its frames: each time at least one more picture,
+// and in the end all of them, each once.
+TEST_F(PrepareArt, ArtMadeAheadALittleAtATimeIsAllMadeInTheEnd) {
+    const char* arts[] = {"test/square.svg", "test/ball.svg", "test/halves.svg", "test/dot.svg"};
+    for (const char* art : arts) sprite(art, {0, 0}).setSize({3, 3});
+    int passes = 1;
+    while (!runtime->prepareAhead(Runtime::Ahead::World, 1e-9)) {
+        ++passes;
+        ASSERT_LE(passes, 4) << "a pass that made nothing";
+    }
+    EXPECT_EQ(passes, 4) << "one more picture a pass";
+    for (const char* art : arts) EXPECT_EQ(runtime->renderer.art(art).rasterisations(), 1) << art;
+    capture();
+    for (const char* art : arts) EXPECT_EQ(runtime->renderer.art(art).rasterisations(), 1) << art;
+}
+
 }  // namespace
 }  // namespace nf

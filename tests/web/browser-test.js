@@ -1,7 +1,8 @@
 // The browser build played in headless Chromium: node browser-test.js BUILD_DIR [PORT]
 // - the local server answers malformed requests with 400 and goes on serving, and sends precompressed files;
 // - a first visit under Chromium's "Fast 4G" and "Fast 3G" emulation (cache off): bytes on the wire and the
-//   time to the first frame, behind a loading screen with the title and a progress bar;
+//   time to the first frame, behind a loading screen with the title and a progress bar, painted before any of
+//   the game's files is asked for; the long tasks of start-up;
 // - touch and mouse reach the game's buttons; three draws, Play and 20 s of autoplay run at 55 frames per
 //   second or more (counted in the page), with a score above zero, and the game goes on to its game-over
 //   panel, where sharing puts the text on the clipboard and offers the screenshot as a download;
@@ -16,7 +17,8 @@
 // - the manifest and its icons; a second visit starts with the server gone; a new build replaces the old one
 //   at the next start, whole;
 // - frame rates under CPU throttling (10x, 20x, 30x at device scale factors 1 to 3), 4 s each: the goal is 58 fps
-//   or more with at most 5 frames over 33 ms at 20x and scale 3;
+//   or more with at most 5 frames over 33 ms at 20x and scale 3; beside them, what the browser alone reaches there
+//   with a canvas of the picture's pixels;
 // - Lighthouse's four scores, mobile: accessibility, best practices and SEO 100; the goal for performance is 90.
 // The two performance goals are printed as "MISS" while this build falls short of them; they fail nothing.
 // Screenshots (loading screen, menu, game in play, revive panel, game-over panel, two tabs, notices) are kept in
@@ -80,7 +82,10 @@ async function open(browser, url, setup, viewport) {
   page.on('console', function (message) { log.push(message.text()); });
   page.on('pageerror', function (error) { log.push('page error: ' + error.message); });
   await page.evaluateOnNewDocument(function () {
-    window.frameLog = {first: null, samples: []};
+    window.frameLog = {first: null, samples: [], longTasks: []};
+    new PerformanceObserver(function (list) {
+      for (const t of list.getEntries()) window.frameLog.longTasks.push([t.startTime, t.duration]);
+    }).observe({type: 'longtask', buffered: true});
     function tick() {
       const frames = window.Module && Module.calledRun ? Module._numberfall_frames() : -1;
       if (frames >= 1 && window.frameLog.first === null) window.frameLog.first = performance.now();
@@ -118,7 +123,10 @@ function dumpIn(log, file) {
   return line ? JSON.parse(line.slice(prefix.length)) : null;
 }
 const finished = function (log) { return log.find(function (l) { return l.startsWith('numberfall: finished with status'); }); };
-const notices = function (page) { return page.evaluate(function () { return Module.numberfallPage.notices(); }); };
+// None before the game's script is there (the page asks for it once the loading screen is painted).
+const notices = function (page) {
+  return page.evaluate(function () { return window.Module && Module.numberfallPage ? Module.numberfallPage.notices() : []; });
+};
 
 // Everything the game wrote has reached IndexedDB.
 function settled(page) {
@@ -219,6 +227,16 @@ async function firstVisit(link, limitSeconds, screenshot) {
     }
     const first = await firstFrame(page, 60);
     const onWire = bytes;
+    const order = await page.evaluate(function () {
+      const paint = performance.getEntriesByName('first-contentful-paint')[0];
+      const asked = performance.getEntriesByType('resource').filter(function (r) {
+        return /numberfall\.(js|wasm|data)$/.test(r.name);
+      }).map(function (r) { return r.startTime; });
+      return {paint: paint ? paint.startTime : null, asked: asked.length ? Math.min.apply(null, asked) : null, files: asked.length};
+    });
+    check('first visit on ' + link + ': the loading screen is painted before any of the game\'s files is asked for',
+          order.paint !== null && order.files === 3 && order.asked > order.paint,
+          'painted at ' + Math.round(order.paint) + ' ms, first of ' + order.files + ' files asked at ' + Math.round(order.asked) + ' ms');
     check('first visit on ' + link + ': the first frame within ' + limitSeconds + ' s', first <= limitSeconds * 1000,
           (first / 1000).toFixed(2) + ' s');
     check('first visit on ' + link + ': at most 1.5 MB on the wire', onWire <= 1.5e6,
@@ -262,6 +280,11 @@ async function firstGame(browser) {
   const {page, log} = await open(browser, '?seed=7&script=play-to-game-over');
   const first = await firstFrame(page, 10);
   check('the first frame shows within 3 s', first < 3000, Math.round(first) + ' ms');
+  const startTasks = await page.evaluate(function () {
+    return window.frameLog.longTasks.filter(function (t) { return t[0] <= window.frameLog.first; }).map(function (t) { return t[1]; });
+  });
+  console.log('     start-up: ' + startTasks.length + ' tasks over 50 ms before the first frame' +
+              (startTasks.length ? ', the longest ' + Math.round(Math.max.apply(null, startTasks)) + ' ms' : ''));
 
   const awakeAt = {};
   const watchAwake = setInterval(function () {
@@ -670,6 +693,47 @@ async function throttled(browser) {
   }
 }
 
+// What the browser alone spends at 20x and scale 3, without the game: a canvas of the picture's device pixels
+// (390 x 693 CSS pixels) that changes a band of 40 rows every frame, the least a moving game changes, and one
+// that stays still. Headless Chromium without a graphics card composites in software, on the throttled thread.
+async function browserFloor(browser) {
+  for (const rows of [40, 0]) {
+    const page = await browser.newPage();
+    await page.setViewport(sharpPhone);
+    await page.setContent('<body style="margin:0;background:#000"><canvas style="position:fixed;top:75px;width:390px;height:693px"></canvas>');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 20});
+    const intervals = await page.evaluate(function (rows) {
+      return new Promise(function (resolve) {
+        const canvas = document.querySelector('canvas');
+        canvas.width = 1170;
+        canvas.height = 2079;
+        const context = canvas.getContext('2d', {alpha: false});
+        const image = context.createImageData(canvas.width, canvas.height);
+        const pixels = new Uint32Array(image.data.buffer);
+        const times = [];
+        const until = performance.now() + 3000;
+        (function tick(now) {
+          times.push(now);
+          if (rows > 0) {
+            const top = (times.length * 7) % (canvas.height - rows);
+            pixels.fill(0xff000000 | times.length * 2654435761, top * canvas.width, (top + rows) * canvas.width);
+            context.putImageData(image, 0, 0, 0, top, canvas.width, rows);
+          }
+          if (now < until) requestAnimationFrame(tick);
+          else resolve(times.slice(1).map(function (t, i) { return t - times[i]; }));
+        })(performance.now());
+      });
+    }, rows);
+    const total = intervals.reduce(function (a, t) { return a + t; }, 0);
+    console.log('     the browser alone at 20x, scale 3, a canvas of the picture\'s pixels ' +
+                (rows ? 'changing ' + rows + ' rows a frame' : 'that stays still') + ': ' +
+                (intervals.length / (total / 1000)).toFixed(1) + ' fps, ' +
+                intervals.filter(function (t) { return t > 33; }).length + ' frames over 33 ms');
+    await page.close();
+  }
+}
+
 async function lighthouseScores() {
   const {default: lighthouse} = await import('lighthouse');
   const profile = freshProfile();
@@ -756,7 +820,10 @@ async function main() {
       await twoTabs(browser, 'Web Locks', null);
       await twoTabs(browser, 'without Web Locks', function () { delete Navigator.prototype.locks; });
     });
-    await timed('throttled', function () { return throttled(browser); });
+    await timed('throttled', async function () {
+      await throttled(browser);
+      await browserFloor(browser);
+    });
     await browser.close();
     await timed('offline', offlineAndUpdates);
     await timed('first-visit', async function () {

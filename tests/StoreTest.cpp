@@ -68,6 +68,22 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// A save folder on a small file system of its own, which a case can turn read-only as a whole.
+struct SaveOnSmallDisk {
+    TempFolder outer;
+    SmallFilesystem disk{outer.path() / "disk"};
+    fs::path folder = outer.path() / "disk" / "save";
+    // False, with a skip line, where the case needs the mount and this machine cannot make one.
+    bool ready(bool needsMount, const char* label) {
+        if (needsMount && !disk.mounted()) {
+            std::cout << "[ SKIPPED ] " << label << ": " << disk.why() << "\n";
+            return false;
+        }
+        fs::create_directories(folder);
+        return true;
+    }
+};
+
 class StoreTest : public ::testing::Test {
 protected:
     TempFolder dir;
@@ -438,14 +454,10 @@ TEST_F(StoreTest, AFileTheEnvironmentRefusesIsLeftAsItIsAndTheSessionPlaysFromMe
             std::cout << "[ SKIPPED ] " << c.label << ": root ignores file permissions\n";
             continue;
         }
-        TempFolder outer;
-        SmallFilesystem disk(outer.path() / "disk");
-        if (c.needsMount && !disk.mounted()) {
-            std::cout << "[ SKIPPED ] " << c.label << ": " << disk.why() << "\n";
-            continue;
-        }
-        const fs::path folder = outer.path() / "disk" / "save";
-        fs::create_directories(folder);
+        SaveOnSmallDisk save;
+        if (!save.ready(c.needsMount, c.label)) continue;
+        SmallFilesystem& disk = save.disk;
+        const fs::path& folder = save.folder;
         {
             Store store(folder);
             store.setInt("coins", 1234);
@@ -496,14 +508,10 @@ TEST_F(StoreTest, AtExitTheFileIsTriedOnceMoreAndWhatItStillLacksIsNamedInOneLin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        TempFolder outer;
-        SmallFilesystem disk(outer.path() / "disk");
-        if (c.needsMount && !disk.mounted()) {
-            std::cout << "[ SKIPPED ] " << c.label << ": " << disk.why() << "\n";
-            continue;
-        }
-        const fs::path folder = outer.path() / "disk" / "save";
-        fs::create_directories(folder);
+        SaveOnSmallDisk save;
+        if (!save.ready(c.needsMount, c.label)) continue;
+        SmallFilesystem& disk = save.disk;
+        const fs::path& folder = save.folder;
         Store(folder).setInt("coins", 1);
         std::unique_ptr<RawDb> locker;
         if (c.needsMount) {

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "engine/FileBytes.h"
 #include "engine/Log.h"
 
 namespace nf {
@@ -37,20 +36,20 @@ SizedFont* Fonts::at(FontFace face, int pixels) {
     if (auto it = sized_.find(key); it != sized_.end()) return it->second.get();
     FaceFile& file = faces_[int(face)];
     if (!file.tried) {
-        // Read once; every size opens the same bytes.
+        // Mapped once; every size opens the same bytes, and only the tables and glyphs text uses are read in.
         file.tried = true;
         // A face with every script of the world is some 20 MiB; the ones read here are under 1 MiB.
         constexpr std::size_t maxFontBytes = 32 * 1024 * 1024;
-        std::string why = "it is empty";
-        file.bytes = readFileBytes(faceFiles[int(face)], maxFontBytes, why).value_or(std::vector<char>{});
-        if (file.bytes.empty())
+        std::string why;
+        file.bytes = MappedFile::open(faceFiles[int(face)], maxFontBytes, why);
+        if (!file.bytes)
             Log::warn(std::string("cannot read the font ") + faceFiles[int(face)] + " (" + why + "); no text in it");
     }
-    if (file.bytes.empty()) return nullptr;
-    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size())), 1, pixels);
+    if (!file.bytes) return nullptr;
+    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(file.bytes->data(), int(file.bytes->size())), 1, pixels);
     if (!font) {
         Log::warn(std::string("cannot open the font ") + faceFiles[int(face)] + ": " + TTF_GetError());
-        file.bytes.clear();
+        file.bytes.reset();
         return nullptr;
     }
     return sized_.emplace(key, std::make_unique<SizedFont>(font)).first->second.get();

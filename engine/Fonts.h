@@ -3,10 +3,11 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
-#include <vector>
 
 #include "engine/DigitStrip.h"
+#include "engine/MappedFile.h"
 
 struct SDL_Renderer;
 typedef struct _TTF_Font TTF_Font;
@@ -48,7 +49,7 @@ private:
         ~Library();
     };
     struct FaceFile {
-        std::vector<char> bytes;
+        std::optional<MappedFile> bytes;
         bool tried = false;
     };
 

@@ -150,16 +150,16 @@ int CharacterScroller::GetNearestCharacter() const {
 
 void CharacterScroller::update() {
     FollowPointer();
-    if (nf::UiLabel* coins = totalCoinsTxt.get()) coins->setNumber(balance());
+    if (nf::UiLabel* coins = required(totalCoinsTxt.get(), "CharacterScroller.totalCoinsTxt")) coins->setNumber(balance());
     const CharacterInfo* centred =
         currentCharacter >= 0 ? listCharacter[std::size_t(currentCharacter)].info.get() : nullptr;
     if (!centred || centred->isFree) {
         show(characterPriceUI, false);
     } else {
         show(characterPriceUI, true);
-        if (nf::UiLabel* price = characterPriceTxt.get()) price->setNumber(centred->characterPrice);
+        if (nf::UiLabel* price = required(characterPriceTxt.get(), "CharacterScroller.characterPriceTxt")) price->setNumber(centred->characterPrice);
     }
-    if (nf::UiLabel* name = characterNameTxt.get()) name->setText(centred ? centred->characterName : std::string());
+    if (nf::UiLabel* name = required(characterNameTxt.get(), "CharacterScroller.characterNameTxt")) name->setText(centred ? centred->characterName : std::string());
     if (currentCharacter != lastCurrentCharacter) ShowOffer();
 }
 
@@ -211,7 +211,7 @@ void CharacterScroller::ShowOffer() {
     show(selectButon, false);
     const bool affordable = balance() >= centred->characterPrice;
     show(unlockButton, affordable);
-    if (nf::UiButton* unlock = unlockButton.get()) unlock->setInteractable(affordable);
+    if (nf::UiButton* unlock = required(unlockButton.get(), "CharacterScroller.unlockButton")) unlock->setInteractable(affordable);
 }
 
 // ---- the snap ------------------------------------------------------------------------------------

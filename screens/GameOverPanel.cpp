@@ -45,12 +45,12 @@ void UIManager::ShowGameOverUI() {
     show(bestScoreTxt, true);
     show(gameName, false);
     const auto* score = ZuvedeviRarav::ScoreManager::Instance.get();
-    if (nf::UiLabel* shown = gameOverScoreTxt.get()) shown->setNumber(score ? score->Score : 0);
+    if (nf::UiLabel* shown = required(gameOverScoreTxt.get(), "UIManager.gameOverScoreTxt")) shown->setNumber(score ? score->Score : 0);
     const bool beaten = score && score->BeatBestThisGame();
     show(newBest, beaten);
-    if (NewBestCelebration* celebration = newBest.get(); celebration && beaten) celebration->Celebrate();
+    if (NewBestCelebration* celebration = required(newBest.get(), "UIManager.newBest"); celebration && beaten) celebration->Celebrate();
     show(shareImage, true);
-    if (nf::UiRawImage* image = shareImage.get())
+    if (nf::UiRawImage* image = required(shareImage.get(), "UIManager.shareImage"))
         if (GameManager* game = requiredInstance(GameManager::Instance)) image->texture = game->LoadedScrenshot();
     show(playBtn, false);
     show(restartBtn, true);
@@ -61,7 +61,7 @@ void UIManager::ShowGameOverUI() {
     show(watchAdForCoinsBtn, ads && ads->IsRewardedVideoAdReady());
     show(shareBtn, true);
     // The settings page went with the menu when the game started; it waits beside the screen again.
-    if (nf::Animator* settings = settingUIAnim.get()) settings->gameObject().setActive(true);
+    if (nf::Animator* settings = required(settingUIAnim.get(), "UIManager.settingUIAnim")) settings->gameObject().setActive(true);
 }
 
 // The label is formatted only when the second it shows changes.
@@ -70,7 +70,7 @@ void UIManager::ShowDailyReward() {
     if (!daily) return;
     const nf::Ticks left = daily->TimeUntilNextReward();
     const bool due = left <= nf::Ticks::zero();
-    if (nf::UiLabel* label = dailyRewardTxt.get()) {
+    if (nf::UiLabel* label = required(dailyRewardTxt.get(), "UIManager.dailyRewardTxt")) {
         const long long seconds = due ? -1 : std::chrono::floor<std::chrono::seconds>(left).count();
         if (seconds != dailyShown_) {
             dailyShown_ = seconds;
@@ -78,7 +78,7 @@ void UIManager::ShowDailyReward() {
             label->setText(due ? std::string_view("Grap") : formatWait(seconds, text));
         }
     }
-    if (nf::UiButton* button = dailyRewardBtn.get()) button->setInteractable(due);
+    if (nf::UiButton* button = required(dailyRewardBtn.get(), "UIManager.dailyRewardBtn")) button->setInteractable(due);
 }
 
 // A press that arrives when the reward is not due (a second tap in the same frame, a script) does nothing.
@@ -106,7 +106,7 @@ void UIManager::ShareBtn() {
 }
 
 void UIManager::ShowToast(std::string_view text) {
-    if (Toast* notice = toast.get()) notice->Show(text);
+    if (Toast* notice = required(toast.get(), "UIManager.toast")) notice->Show(text);
 }
 
 // ---- the coin pop-up ------------------------------------------------------------------------------------
@@ -123,7 +123,7 @@ void UIManager::CountInReward(float delay) {
 
 nf::Routine UIManager::RewardAfter(float delay) {
     co_await nf::seconds(delay);
-    if (RewardedCoinsController* popup = rewardCoinsControl.get()) {
+    if (RewardedCoinsController* popup = required(rewardCoinsControl.get(), "UIManager.rewardCoinsControl")) {
         popup->gameObject().setActive(true);
         popup->CountPending();
     } else {

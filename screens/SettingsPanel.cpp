@@ -40,16 +40,16 @@ void UIManager::FacebookBtn() {
 }
 
 void UIManager::SettingBtn() {
-    if (nf::Animator* panel = settingUIAnim.get()) panel->play(settingUI_Show);
-    if (nf::Animator* bar = servicesUIAnim.get()) bar->play(servicesUI_Hide);
+    if (nf::Animator* panel = required(settingUIAnim.get(), "UIManager.settingUIAnim")) panel->play(settingUI_Show);
+    if (nf::Animator* bar = required(servicesUIAnim.get(), "UIManager.servicesUIAnim")) bar->play(servicesUI_Hide);
 }
 
 void UIManager::BackBtn() {
-    if (nf::Animator* panel = settingUIAnim.get()) panel->play(settingUi_Hide);
-    if (nf::Animator* bar = servicesUIAnim.get()) bar->play(servicesUI_Show);
+    if (nf::Animator* panel = required(settingUIAnim.get(), "UIManager.settingUIAnim")) panel->play(settingUi_Hide);
+    if (nf::Animator* bar = required(servicesUIAnim.get(), "UIManager.servicesUIAnim")) bar->play(servicesUI_Show);
 }
 
 bool UIManager::SettingsShown() const {
-    const nf::Animator* panel = settingUIAnim.get();
+    const nf::Animator* panel = required(settingUIAnim.get(), "UIManager.settingUIAnim");
     return panel && panel->isActiveAndEnabled() && panel->clipName() == settingUI_Show;
 }

@@ -32,13 +32,13 @@ using screen::show;
 
 namespace {
 
-void showNumber(const nf::Ref<nf::UiLabel>& label, long long value) {
-    if (nf::UiLabel* l = label.get()) l->setNumber(value);
+void showNumber(const nf::Ref<nf::UiLabel>& label, std::string_view what, long long value) {
+    if (nf::UiLabel* l = required(label.get(), what)) l->setNumber(value);
 }
 
 // Formatted on the stack: the label compares before it copies, so an unchanged best score costs nothing.
-void showBest(const nf::Ref<nf::UiLabel>& label, int best) {
-    nf::UiLabel* l = label.get();
+void showBest(const nf::Ref<nf::UiLabel>& label, std::string_view what, int best) {
+    nf::UiLabel* l = required(label.get(), what);
     if (!l) return;
     constexpr std::string_view prefix = "Best: ";
     char text[32];
@@ -109,17 +109,17 @@ void UIManager::update() {
 
 void UIManager::ShowLabels() {
     if (ScoreManager* score = requiredInstance(ScoreManager::Instance)) {
-        showNumber(scoreTxt, score->Score);
-        showBest(bestScoreTxt, score->BestScore);
+        showNumber(scoreTxt, "UIManager.scoreTxt", score->Score);
+        showBest(bestScoreTxt, "UIManager.bestScoreTxt", score->BestScore);
     }
     if (CoinManager* coins = requiredInstance(CoinManager::Instance)) {
-        showNumber(coinsTxt, coins->Coins());
-        showNumber(shopCoinsTxt, coins->Coins());
+        showNumber(coinsTxt, "UIManager.coinsTxt", coins->Coins());
+        showNumber(shopCoinsTxt, "UIManager.shopCoinsTxt", coins->Coins());
     }
     if (ItemsManager* items = requiredInstance(ItemsManager::Instance)) {
-        showNumber(missileTxt, items->Missiles());
-        showNumber(bombTxt, items->Bombs());
-        showNumber(laserTxt, items->Lasers());
+        showNumber(missileTxt, "UIManager.missileTxt", items->Missiles());
+        showNumber(bombTxt, "UIManager.bombTxt", items->Bombs());
+        showNumber(laserTxt, "UIManager.laserTxt", items->Lasers());
     }
 }
 

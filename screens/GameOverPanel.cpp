@@ -38,28 +38,28 @@ std::string_view formatWait(long long seconds, char (&text)[48]) {
 }  // namespace
 
 void UIManager::ShowGameOverUI() {
-    show(gameplayUI, false);
-    show(reviveUI, false);
+    show(gameplayUI, "UIManager.gameplayUI", false);
+    show(reviveUI, "UIManager.reviveUI", false);
     EndReward();
-    show(gameOverUI, true);
-    show(bestScoreTxt, true);
-    show(gameName, false);
+    show(gameOverUI, "UIManager.gameOverUI", true);
+    show(bestScoreTxt, "UIManager.bestScoreTxt", true);
+    show(gameName, "UIManager.gameName", false);
     const auto* score = ZuvedeviRarav::ScoreManager::Instance.get();
     if (nf::UiLabel* shown = required(gameOverScoreTxt.get(), "UIManager.gameOverScoreTxt")) shown->setNumber(score ? score->Score : 0);
     const bool beaten = score && score->BeatBestThisGame();
-    show(newBest, beaten);
+    show(newBest, "UIManager.newBest", beaten);
     if (NewBestCelebration* celebration = required(newBest.get(), "UIManager.newBest"); celebration && beaten) celebration->Celebrate();
-    show(shareImage, true);
+    show(shareImage, "UIManager.shareImage", true);
     if (nf::UiRawImage* image = required(shareImage.get(), "UIManager.shareImage"))
         if (GameManager* game = requiredInstance(GameManager::Instance)) image->texture = game->LoadedScrenshot();
-    show(playBtn, false);
-    show(restartBtn, true);
-    show(menuBtn, true);
-    show(shopBar, true);
-    show(dailyRewardBtn, true);
+    show(playBtn, "UIManager.playBtn", false);
+    show(restartBtn, "UIManager.restartBtn", true);
+    show(menuBtn, "UIManager.menuBtn", true);
+    show(shopBar, "UIManager.shopBar", true);
+    show(dailyRewardBtn, "UIManager.dailyRewardBtn", true);
     const auto* ads = requiredInstance(ZuvedeviRarav::AdManager::Instance);
-    show(watchAdForCoinsBtn, ads && ads->IsRewardedVideoAdReady());
-    show(shareBtn, true);
+    show(watchAdForCoinsBtn, "UIManager.watchAdForCoinsBtn", ads && ads->IsRewardedVideoAdReady());
+    show(shareBtn, "UIManager.shareBtn", true);
     // The settings page went with the menu when the game started; it waits beside the screen again.
     if (nf::Animator* settings = required(settingUIAnim.get(), "UIManager.settingUIAnim")) settings->gameObject().setActive(true);
 }
@@ -90,7 +90,7 @@ void UIManager::DailyRewardBtn() {
 }
 
 void UIManager::WatchAdForCoinsBtn() {
-    show(watchAdForCoinsBtn, false);
+    show(watchAdForCoinsBtn, "UIManager.watchAdForCoinsBtn", false);
     if (auto* ads = requiredInstance(ZuvedeviRarav::AdManager::Instance)) ads->ShowRewardedVideoAd(*this);
 }
 
@@ -133,6 +133,6 @@ nf::Routine UIManager::RewardAfter(float delay) {
 
 void UIManager::EndReward() {
     stopRoutine(rewardDelay_);
-    show(rewardCoinsControl, false);
+    show(rewardCoinsControl, "UIManager.rewardCoinsControl", false);
     PendingRewardCoins::CreditAll();
 }

@@ -50,7 +50,7 @@ void UIManager::ReviveBtn() {
 
 // Ends with the offer, whichever way it ends; the video's card covers the sign while it plays.
 nf::Routine UIManager::ReviveLoading() {
-    screen::show(reviveLoading, true);
+    screen::show(reviveLoading, "UIManager.reviveLoading", true);
     double t = 0;
     while (true) {
         GameManager* game = GameManager::Instance.get();
@@ -59,7 +59,7 @@ nf::Routine UIManager::ReviveLoading() {
         t += nf::Time::deltaTime();
         co_await nf::nextFrame();
     }
-    screen::show(reviveLoading, false);
+    screen::show(reviveLoading, "UIManager.reviveLoading", false);
 }
 
 // Only while the offer stands: a second tap in the half second before the game-over panel would end the game twice.

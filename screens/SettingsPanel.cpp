@@ -13,15 +13,16 @@
 using screen::show;
 using ZuvedeviRarav::SoundManager;
 
-void screen::showSoundFaces(nf::ObjectHandle soundOn, nf::ObjectHandle soundOff) {
+void screen::showSoundFaces(nf::ObjectHandle soundOn, std::string_view onWhat, nf::ObjectHandle soundOff,
+                            std::string_view offWhat) {
     const SoundManager* sound = requiredInstance(SoundManager::Instance);
     if (!sound) return;
     const bool muted = sound->IsMuted();
-    show(soundOn, !muted);
-    show(soundOff, muted);
+    show(soundOn, onWhat, !muted);
+    show(soundOff, offWhat, muted);
 }
 
-void UIManager::UpdateMuteButtons() { screen::showSoundFaces(soundOnBtn, soundOffBtn); }
+void UIManager::UpdateMuteButtons() { screen::showSoundFaces(soundOnBtn, "UIManager.soundOnBtn", soundOffBtn, "UIManager.soundOffBtn"); }
 
 void UIManager::ToggleSound() {
     if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->ToggleMute();

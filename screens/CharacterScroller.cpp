@@ -151,16 +151,19 @@ int CharacterScroller::GetNearestCharacter() const {
 
 void CharacterScroller::update() {
     FollowPointer();
-    if (nf::UiLabel* coins = required(totalCoinsTxt.get(), "CharacterScroller.totalCoinsTxt")) coins->setNumber(balance());
+    if (nf::UiLabel* coins = required(totalCoinsTxt.get(), "CharacterScroller.totalCoinsTxt"))
+        coins->setNumber(balance());
     const CharacterInfo* centred =
         currentCharacter >= 0 ? listCharacter[std::size_t(currentCharacter)].info.get() : nullptr;
     if (!centred || centred->isFree) {
         show(characterPriceUI, "CharacterScroller.characterPriceUI", false);
     } else {
         show(characterPriceUI, "CharacterScroller.characterPriceUI", true);
-        if (nf::UiLabel* price = required(characterPriceTxt.get(), "CharacterScroller.characterPriceTxt")) price->setNumber(centred->characterPrice);
+        if (nf::UiLabel* price = required(characterPriceTxt.get(), "CharacterScroller.characterPriceTxt"))
+            price->setNumber(centred->characterPrice);
     }
-    if (nf::UiLabel* name = required(characterNameTxt.get(), "CharacterScroller.characterNameTxt")) name->setText(centred ? centred->characterName : std::string());
+    if (nf::UiLabel* name = required(characterNameTxt.get(), "CharacterScroller.characterNameTxt"))
+        name->setText(centred ? centred->characterName : std::string());
     if (currentCharacter != lastCurrentCharacter) ShowOffer();
 }
 
@@ -212,7 +215,8 @@ void CharacterScroller::ShowOffer() {
     show(selectButon, "CharacterScroller.selectButon", false);
     const bool affordable = balance() >= centred->characterPrice;
     show(unlockButton, "CharacterScroller.unlockButton", affordable);
-    if (nf::UiButton* unlock = required(unlockButton.get(), "CharacterScroller.unlockButton")) unlock->setInteractable(affordable);
+    if (nf::UiButton* unlock = required(unlockButton.get(), "CharacterScroller.unlockButton"))
+        unlock->setInteractable(affordable);
 }
 
 // ---- the snap ------------------------------------------------------------------------------------

@@ -45,10 +45,12 @@ void UIManager::ShowGameOverUI() {
     show(bestScoreTxt, "UIManager.bestScoreTxt", true);
     show(gameName, "UIManager.gameName", false);
     const auto* score = ZuvedeviRarav::ScoreManager::Instance.get();
-    if (nf::UiLabel* shown = required(gameOverScoreTxt.get(), "UIManager.gameOverScoreTxt")) shown->setNumber(score ? score->Score : 0);
+    if (nf::UiLabel* shown = required(gameOverScoreTxt.get(), "UIManager.gameOverScoreTxt"))
+        shown->setNumber(score ? score->Score : 0);
     const bool beaten = score && score->BeatBestThisGame();
     show(newBest, "UIManager.newBest", beaten);
-    if (NewBestCelebration* celebration = required(newBest.get(), "UIManager.newBest"); celebration && beaten) celebration->Celebrate();
+    if (NewBestCelebration* celebration = required(newBest.get(), "UIManager.newBest"); celebration && beaten)
+        celebration->Celebrate();
     show(shareImage, "UIManager.shareImage", true);
     if (nf::UiRawImage* image = required(shareImage.get(), "UIManager.shareImage"))
         if (GameManager* game = requiredInstance(GameManager::Instance)) image->texture = game->LoadedScrenshot();
@@ -61,7 +63,8 @@ void UIManager::ShowGameOverUI() {
     show(watchAdForCoinsBtn, "UIManager.watchAdForCoinsBtn", ads && ads->IsRewardedVideoAdReady());
     show(shareBtn, "UIManager.shareBtn", true);
     // The settings page went with the menu when the game started; it waits beside the screen again.
-    if (nf::Animator* settings = required(settingUIAnim.get(), "UIManager.settingUIAnim")) settings->gameObject().setActive(true);
+    if (nf::Animator* settings = required(settingUIAnim.get(), "UIManager.settingUIAnim"))
+        settings->gameObject().setActive(true);
 }
 
 // The label is formatted only when the second it shows changes.

@@ -52,7 +52,8 @@ void PauseController::onDisable() {
 void PauseController::update() {
     if (nf::Runtime::current().leftThisFrame()) PauseBtn();
     // The panel's toggle or the M key may change the sound while paused.
-    if (Paused()) screen::showSoundFaces(soundOnBtn, "PauseController.soundOnBtn", soundOffBtn, "PauseController.soundOffBtn");
+    if (Paused())
+        screen::showSoundFaces(soundOnBtn, "PauseController.soundOnBtn", soundOffBtn, "PauseController.soundOffBtn");
 }
 
 // A scene load takes the panel away with its Resume; the game that quits needs no clock any more.

@@ -26,7 +26,8 @@ nf::Routine UIManager::ReviveCountDown() {
         nf::GameObject* panel = required(reviveUI.get(), "UIManager.reviveUI");
         if (!panel || !panel->activeInHierarchy()) co_return;
         t += nf::Time::deltaTime();
-        if (nf::UiImage* cover = required(reviveCoverImg.get(), "UIManager.reviveCoverImg")) cover->fillAmount = float(1 - std::clamp(t / allowed, 0.0, 1.0));
+        if (nf::UiImage* cover = required(reviveCoverImg.get(), "UIManager.reviveCoverImg"))
+            cover->fillAmount = float(1 - std::clamp(t / allowed, 0.0, 1.0));
         co_await nf::nextFrame();
     }
 }
@@ -55,7 +56,8 @@ nf::Routine UIManager::ReviveLoading() {
     while (true) {
         GameManager* game = GameManager::Instance.get();
         if (!game || game->GetGameState() != GameState::Revive) break;
-        if (nf::UiImage* ring = required(reviveLoadingRing.get(), "UIManager.reviveLoadingRing")) ring->fillAmount = float(t - std::floor(t));
+        if (nf::UiImage* ring = required(reviveLoadingRing.get(), "UIManager.reviveLoadingRing"))
+            ring->fillAmount = float(t - std::floor(t));
         t += nf::Time::deltaTime();
         co_await nf::nextFrame();
     }

@@ -25,7 +25,8 @@ void RewardedCoinsController::CountPending() {
 }
 
 nf::Routine RewardedCoinsController::Rewarding() {
-    if (nf::UiRect* burst = required(sunbrust.get(), "RewardedCoinsController.sunbrust")) burst->gameObject().setActive(false);
+    if (nf::UiRect* burst = required(sunbrust.get(), "RewardedCoinsController.sunbrust"))
+        burst->gameObject().setActive(false);
     counting_ = true;
     if (nf::UiLabel* label = required(coinTxt.get(), "RewardedCoinsController.coinTxt")) label->setNumber(0);
     // Each coin is due a fixed interval after the one before, whatever the frames make of each wait.
@@ -38,7 +39,8 @@ nf::Routine RewardedCoinsController::Rewarding() {
     }
     counting_ = false;
     play(&SoundManager::rewarded);
-    if (nf::UiRect* burst = required(sunbrust.get(), "RewardedCoinsController.sunbrust")) burst->gameObject().setActive(true);
+    if (nf::UiRect* burst = required(sunbrust.get(), "RewardedCoinsController.sunbrust"))
+        burst->gameObject().setActive(true);
     for (float t = 0; t < sunburstSeconds;) {
         const float step = nf::Time::deltaTime();
         t += step;

@@ -25,6 +25,7 @@ inline bool shownOnScreen(nf::ObjectHandle object) {
 }
 
 // Of a sound toggle's two faces, lying on each other, shows the one that fits the stored mute choice.
-void showSoundFaces(nf::ObjectHandle soundOn, std::string_view onWhat, nf::ObjectHandle soundOff, std::string_view offWhat);
+void showSoundFaces(nf::ObjectHandle soundOn, std::string_view onWhat, nf::ObjectHandle soundOff,
+                    std::string_view offWhat);
 
 }  // namespace screen

@@ -22,7 +22,9 @@ void screen::showSoundFaces(nf::ObjectHandle soundOn, std::string_view onWhat, n
     show(soundOff, offWhat, muted);
 }
 
-void UIManager::UpdateMuteButtons() { screen::showSoundFaces(soundOnBtn, "UIManager.soundOnBtn", soundOffBtn, "UIManager.soundOffBtn"); }
+void UIManager::UpdateMuteButtons() {
+    screen::showSoundFaces(soundOnBtn, "UIManager.soundOnBtn", soundOffBtn, "UIManager.soundOffBtn");
+}
 
 void UIManager::ToggleSound() {
     if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->ToggleMute();

@@ -20,7 +20,8 @@ void Toast::Show(std::string_view text) {
         if (room > 0 && width > room) words->setSize(std::max(1.0f, textSize * room / width));
     }
     if (nf::Animator* fade = required(wordsFade.get(), "Toast.wordsFade")) fade->play(clip);
-    if (nf::Animator* fade = required(backdropFade.get(), "Toast.backdropFade")) fade->play(clip, [this] { gameObject().setActive(false); });
+    if (nf::Animator* fade = required(backdropFade.get(), "Toast.backdropFade"))
+        fade->play(clip, [this] { gameObject().setActive(false); });
 }
 
 std::string_view Toast::Shown() const {

@@ -45,8 +45,8 @@ void usableWhen(const nf::Ref<nf::UiButton>& button, std::string_view what, bool
 }
 
 // "now → next" with the unit after each; at the top level only the value that stays.
-void showGain(const nf::Ref<nf::UiLabel>& label, std::string_view field, const char* what, float now, float next, bool atTop,
-              const char* unit) {
+void showGain(const nf::Ref<nf::UiLabel>& label, std::string_view field, const char* what, float now, float next,
+              bool atTop, const char* unit) {
     nf::UiLabel* l = required(label.get(), field);
     if (!l) return;
     char text[96];
@@ -116,10 +116,10 @@ void UpgradeController::ShowGains(int ssLevel, int bpLevel) {
     gainsShown_ = true;
     shownSSLevel_ = ssLevel;
     shownBPLevel_ = bpLevel;
-    showGain(SS_GainTxt, "UpgradeController.SS_GainTxt", "interval", DataController::ShootingWaitTimeAt(ssLevel), DataController::ShootingWaitTimeAt(ssLevel + 1),
-             ssLevel >= DataController::Max_SS_Level, " s");
-    showGain(BP_GainTxt, "UpgradeController.BP_GainTxt", "speed", DataController::BulletSpeedAt(bpLevel), DataController::BulletSpeedAt(bpLevel + 1),
-             bpLevel >= DataController::Max_BP_Level, "");
+    showGain(SS_GainTxt, "UpgradeController.SS_GainTxt", "interval", DataController::ShootingWaitTimeAt(ssLevel),
+             DataController::ShootingWaitTimeAt(ssLevel + 1), ssLevel >= DataController::Max_SS_Level, " s");
+    showGain(BP_GainTxt, "UpgradeController.BP_GainTxt", "speed", DataController::BulletSpeedAt(bpLevel),
+             DataController::BulletSpeedAt(bpLevel + 1), bpLevel >= DataController::Max_BP_Level, "");
 }
 
 void UpgradeController::Upgrade_SS() {

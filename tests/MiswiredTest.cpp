@@ -58,7 +58,8 @@ TEST_F(Miswired, AReferenceTheSceneWiredIsReportedOnceWhenGone) {
     const Case cases[] = {
         {"Gameplay", "miswired scene: UIManager.coinsTxt",
          [](World& w) { w.destroyImmediate(UIManager::Instance->coinsTxt->gameObject()); }},
-        {"Upgrade", "miswired scene: UpgradeController.coinTxt", [](World&) { UpgradeController::Instance->coinTxt = {}; }},
+        {"Upgrade", "miswired scene: UpgradeController.coinTxt",
+         [](World&) { UpgradeController::Instance->coinTxt = {}; }},
         {"Character", "miswired scene: CharacterScroller.totalCoinsTxt",
          [](World&) { CharacterScroller::Instance->totalCoinsTxt = {}; }},
     };

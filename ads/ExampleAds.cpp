@@ -289,6 +289,7 @@ PrivacyConfig ExampleAds::GetPrivacyConfiguration() {
 
 void ExampleAds::setInformation(const std::string& text) {
     informationText_ = text;
+    // The overlay is built in development builds only.
     if (nf::UiLabel* label = information.get()) label->setText(legible(text));
 }
 

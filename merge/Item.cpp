@@ -1,5 +1,6 @@
 #include "merge/Item.h"
 
+#include "core/Miswired.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "merge/LevelMark.h"
@@ -19,5 +20,5 @@ void Item::Init(const std::string& name, int familyIndex, int level, Slot& slot)
     if (art && visualRenderer) visualRenderer->setArt(*art);
     // Found here, not on waking: a clone wakes before its children are made.
     if (!levelMark) levelMark = gameObject().getComponentInChildren<LevelMark>();
-    if (LevelMark* mark = levelMark.get()) mark->Show(level);
+    if (LevelMark* mark = required(levelMark.get(), "Item.levelMark")) mark->Show(level);
 }

@@ -1,5 +1,6 @@
 #include "merge/ItemInfo.h"
 
+#include "core/Miswired.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "merge/LevelMark.h"
@@ -18,5 +19,5 @@ void ItemInfo::InitDummy(const std::string& name, int familyIndex, int fromSlot,
     if (art && visualRenderer) visualRenderer->setArt(*art);
     // Found here, not on waking: a clone wakes before its children are made.
     if (!levelMark) levelMark = gameObject().getComponentInChildren<LevelMark>();
-    if (LevelMark* mark = levelMark.get()) mark->Show(level);
+    if (LevelMark* mark = required(levelMark.get(), "ItemInfo.levelMark")) mark->Show(level);
 }

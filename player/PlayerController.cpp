@@ -177,9 +177,9 @@ void PlayerController::SteerBy(nf::Vec2 delta) {
 // ---- volleys -------------------------------------------------------------------------------------
 
 void PlayerController::ShowGuns() {
-    nf::GameObject* center = centerGun.get();
-    nf::GameObject* left = leftGun.get();
-    nf::GameObject* right = rightGun.get();
+    nf::GameObject* center = required(centerGun.get(), "PlayerController.centerGun");
+    nf::GameObject* left = required(leftGun.get(), "PlayerController.leftGun");
+    nf::GameObject* right = required(rightGun.get(), "PlayerController.rightGun");
     if (center) center->setActive(gunCount != 2);
     if (left) left->setActive(gunCount != 1);
     if (right) right->setActive(gunCount != 1);

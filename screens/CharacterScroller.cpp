@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/Miswired.h"
 #include "core/SingleInstance.h"
@@ -36,12 +37,12 @@ void playSound(SoundManager::Sound SoundManager::*which) {
 }
 
 template <class T>
-void show(const nf::Ref<T>& component, bool shown) {
-    if (T* c = component.get()) c->gameObject().setActive(shown);
+void show(const nf::Ref<T>& component, std::string_view what, bool shown) {
+    if (T* c = required(component.get(), what)) c->gameObject().setActive(shown);
 }
 
-void show(nf::ObjectHandle object, bool shown) {
-    if (nf::GameObject* o = object.get()) o->setActive(shown);
+void show(nf::ObjectHandle object, std::string_view what, bool shown) {
+    if (nf::GameObject* o = required(object.get(), what)) o->setActive(shown);
 }
 
 int balance() {
@@ -75,9 +76,9 @@ void CharacterScroller::start() {
     const int n = int(characters.size());
     if (n == 0) {
         nf::Log::warn("character screen: there are no characters to show");
-        show(unlockButton, false);
-        show(selectButon, false);
-        show(characterPriceUI, false);
+        show(unlockButton, "CharacterScroller.unlockButton", false);
+        show(selectButon, "CharacterScroller.selectButon", false);
+        show(characterPriceUI, "CharacterScroller.characterPriceUI", false);
         return;
     }
     // The stored choice may name a character that is gone; the row shows the nearest one, the store keeps it.
@@ -150,16 +151,19 @@ int CharacterScroller::GetNearestCharacter() const {
 
 void CharacterScroller::update() {
     FollowPointer();
-    if (nf::UiLabel* coins = totalCoinsTxt.get()) coins->setNumber(balance());
+    if (nf::UiLabel* coins = required(totalCoinsTxt.get(), "CharacterScroller.totalCoinsTxt"))
+        coins->setNumber(balance());
     const CharacterInfo* centred =
         currentCharacter >= 0 ? listCharacter[std::size_t(currentCharacter)].info.get() : nullptr;
     if (!centred || centred->isFree) {
-        show(characterPriceUI, false);
+        show(characterPriceUI, "CharacterScroller.characterPriceUI", false);
     } else {
-        show(characterPriceUI, true);
-        if (nf::UiLabel* price = characterPriceTxt.get()) price->setNumber(centred->characterPrice);
+        show(characterPriceUI, "CharacterScroller.characterPriceUI", true);
+        if (nf::UiLabel* price = required(characterPriceTxt.get(), "CharacterScroller.characterPriceTxt"))
+            price->setNumber(centred->characterPrice);
     }
-    if (nf::UiLabel* name = characterNameTxt.get()) name->setText(centred ? centred->characterName : std::string());
+    if (nf::UiLabel* name = required(characterNameTxt.get(), "CharacterScroller.characterNameTxt"))
+        name->setText(centred ? centred->characterName : std::string());
     if (currentCharacter != lastCurrentCharacter) ShowOffer();
 }
 
@@ -204,14 +208,15 @@ void CharacterScroller::ShowOffer() {
         currentCharacter >= 0 ? listCharacter[std::size_t(currentCharacter)].info.get() : nullptr;
     if (!centred) return;
     if (centred->IsUnlocked()) {
-        show(unlockButton, false);
-        show(selectButon, true);
+        show(unlockButton, "CharacterScroller.unlockButton", false);
+        show(selectButon, "CharacterScroller.selectButon", true);
         return;
     }
-    show(selectButon, false);
+    show(selectButon, "CharacterScroller.selectButon", false);
     const bool affordable = balance() >= centred->characterPrice;
-    show(unlockButton, affordable);
-    if (nf::UiButton* unlock = unlockButton.get()) unlock->setInteractable(affordable);
+    show(unlockButton, "CharacterScroller.unlockButton", affordable);
+    if (nf::UiButton* unlock = required(unlockButton.get(), "CharacterScroller.unlockButton"))
+        unlock->setInteractable(affordable);
 }
 
 // ---- the snap ------------------------------------------------------------------------------------
@@ -305,8 +310,8 @@ void CharacterScroller::UnlockBtn() {
     CharacterInfo* info = centred.info.get();
     if (!info || !info->Unlock()) return;
     if (nf::SpriteRenderer* sprite = spriteOf(centred)) sprite->color = unlockColor;
-    show(unlockButton, false);
-    show(selectButon, true);
+    show(unlockButton, "CharacterScroller.unlockButton", false);
+    show(selectButon, "CharacterScroller.selectButon", true);
     playSound(&SoundManager::unlock);
 }
 

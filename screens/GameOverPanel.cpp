@@ -38,30 +38,33 @@ std::string_view formatWait(long long seconds, char (&text)[48]) {
 }  // namespace
 
 void UIManager::ShowGameOverUI() {
-    show(gameplayUI, false);
-    show(reviveUI, false);
+    show(gameplayUI, "UIManager.gameplayUI", false);
+    show(reviveUI, "UIManager.reviveUI", false);
     EndReward();
-    show(gameOverUI, true);
-    show(bestScoreTxt, true);
-    show(gameName, false);
+    show(gameOverUI, "UIManager.gameOverUI", true);
+    show(bestScoreTxt, "UIManager.bestScoreTxt", true);
+    show(gameName, "UIManager.gameName", false);
     const auto* score = ZuvedeviRarav::ScoreManager::Instance.get();
-    if (nf::UiLabel* shown = gameOverScoreTxt.get()) shown->setNumber(score ? score->Score : 0);
+    if (nf::UiLabel* shown = required(gameOverScoreTxt.get(), "UIManager.gameOverScoreTxt"))
+        shown->setNumber(score ? score->Score : 0);
     const bool beaten = score && score->BeatBestThisGame();
-    show(newBest, beaten);
-    if (NewBestCelebration* celebration = newBest.get(); celebration && beaten) celebration->Celebrate();
-    show(shareImage, true);
-    if (nf::UiRawImage* image = shareImage.get())
+    show(newBest, "UIManager.newBest", beaten);
+    if (NewBestCelebration* celebration = required(newBest.get(), "UIManager.newBest"); celebration && beaten)
+        celebration->Celebrate();
+    show(shareImage, "UIManager.shareImage", true);
+    if (nf::UiRawImage* image = required(shareImage.get(), "UIManager.shareImage"))
         if (GameManager* game = requiredInstance(GameManager::Instance)) image->texture = game->LoadedScrenshot();
-    show(playBtn, false);
-    show(restartBtn, true);
-    show(menuBtn, true);
-    show(shopBar, true);
-    show(dailyRewardBtn, true);
+    show(playBtn, "UIManager.playBtn", false);
+    show(restartBtn, "UIManager.restartBtn", true);
+    show(menuBtn, "UIManager.menuBtn", true);
+    show(shopBar, "UIManager.shopBar", true);
+    show(dailyRewardBtn, "UIManager.dailyRewardBtn", true);
     const auto* ads = requiredInstance(ZuvedeviRarav::AdManager::Instance);
-    show(watchAdForCoinsBtn, ads && ads->IsRewardedVideoAdReady());
-    show(shareBtn, true);
+    show(watchAdForCoinsBtn, "UIManager.watchAdForCoinsBtn", ads && ads->IsRewardedVideoAdReady());
+    show(shareBtn, "UIManager.shareBtn", true);
     // The settings page went with the menu when the game started; it waits beside the screen again.
-    if (nf::Animator* settings = settingUIAnim.get()) settings->gameObject().setActive(true);
+    if (nf::Animator* settings = required(settingUIAnim.get(), "UIManager.settingUIAnim"))
+        settings->gameObject().setActive(true);
 }
 
 // The label is formatted only when the second it shows changes.
@@ -70,7 +73,7 @@ void UIManager::ShowDailyReward() {
     if (!daily) return;
     const nf::Ticks left = daily->TimeUntilNextReward();
     const bool due = left <= nf::Ticks::zero();
-    if (nf::UiLabel* label = dailyRewardTxt.get()) {
+    if (nf::UiLabel* label = required(dailyRewardTxt.get(), "UIManager.dailyRewardTxt")) {
         const long long seconds = due ? -1 : std::chrono::floor<std::chrono::seconds>(left).count();
         if (seconds != dailyShown_) {
             dailyShown_ = seconds;
@@ -78,7 +81,7 @@ void UIManager::ShowDailyReward() {
             label->setText(due ? std::string_view("Grap") : formatWait(seconds, text));
         }
     }
-    if (nf::UiButton* button = dailyRewardBtn.get()) button->setInteractable(due);
+    if (nf::UiButton* button = required(dailyRewardBtn.get(), "UIManager.dailyRewardBtn")) button->setInteractable(due);
 }
 
 // A press that arrives when the reward is not due (a second tap in the same frame, a script) does nothing.
@@ -90,7 +93,7 @@ void UIManager::DailyRewardBtn() {
 }
 
 void UIManager::WatchAdForCoinsBtn() {
-    show(watchAdForCoinsBtn, false);
+    show(watchAdForCoinsBtn, "UIManager.watchAdForCoinsBtn", false);
     if (auto* ads = requiredInstance(ZuvedeviRarav::AdManager::Instance)) ads->ShowRewardedVideoAd(*this);
 }
 
@@ -106,7 +109,7 @@ void UIManager::ShareBtn() {
 }
 
 void UIManager::ShowToast(std::string_view text) {
-    if (Toast* notice = toast.get()) notice->Show(text);
+    if (Toast* notice = required(toast.get(), "UIManager.toast")) notice->Show(text);
 }
 
 // ---- the coin pop-up ------------------------------------------------------------------------------------
@@ -123,7 +126,7 @@ void UIManager::CountInReward(float delay) {
 
 nf::Routine UIManager::RewardAfter(float delay) {
     co_await nf::seconds(delay);
-    if (RewardedCoinsController* popup = rewardCoinsControl.get()) {
+    if (RewardedCoinsController* popup = required(rewardCoinsControl.get(), "UIManager.rewardCoinsControl")) {
         popup->gameObject().setActive(true);
         popup->CountPending();
     } else {
@@ -133,6 +136,6 @@ nf::Routine UIManager::RewardAfter(float delay) {
 
 void UIManager::EndReward() {
     stopRoutine(rewardDelay_);
-    show(rewardCoinsControl, false);
+    show(rewardCoinsControl, "UIManager.rewardCoinsControl", false);
     PendingRewardCoins::CreditAll();
 }

@@ -23,23 +23,25 @@ void PauseController::PauseBtn() {
     if (!CanPause()) return;
     nf::Time::hold(nf::TimeHold::Pause, true);
     pausedHere_ = true;
-    show(pauseBtn, false);
-    show(pauseUI, true);
-    screen::showSoundFaces(soundOnBtn, soundOffBtn);
+    show(pauseBtn, "PauseController.pauseBtn", false);
+    show(pauseUI, "PauseController.pauseUI", true);
+    screen::showSoundFaces(soundOnBtn, "PauseController.soundOnBtn", soundOffBtn, "PauseController.soundOffBtn");
 }
 
 void PauseController::ResumeBtn() {
     if (!Paused()) return;
     nf::Time::hold(nf::TimeHold::Pause, false);
     pausedHere_ = false;
-    show(pauseUI, false);
-    show(pauseBtn, true);
+    show(pauseUI, "PauseController.pauseUI", false);
+    show(pauseBtn, "PauseController.pauseBtn", true);
 }
 
 
 void PauseController::onEnable() {
-    show(pauseBtn, CanPause());
-    stateChanged_ = GameManager::GameStateChanged.add([this](GameState s) { show(pauseBtn, s == GameState::Playing); });
+    // Enabled as the scene adds it, before its button is wired: nothing to show yet then.
+    if (nf::GameObject* button = pauseBtn.get()) button->setActive(CanPause());
+    stateChanged_ = GameManager::GameStateChanged.add(
+        [this](GameState s) { show(pauseBtn, "PauseController.pauseBtn", s == GameState::Playing); });
 }
 
 void PauseController::onDisable() {
@@ -50,7 +52,8 @@ void PauseController::onDisable() {
 void PauseController::update() {
     if (nf::Runtime::current().leftThisFrame()) PauseBtn();
     // The panel's toggle or the M key may change the sound while paused.
-    if (Paused()) screen::showSoundFaces(soundOnBtn, soundOffBtn);
+    if (Paused())
+        screen::showSoundFaces(soundOnBtn, "PauseController.soundOnBtn", soundOffBtn, "PauseController.soundOffBtn");
 }
 
 // A scene load takes the panel away with its Resume; the game that quits needs no clock any more.

@@ -19,14 +19,15 @@ nf::Routine UIManager::ReviveCountDown() {
         if (!game) co_return;
         const double allowed = game->reviveCountDownTime;
         if (t >= allowed) {
-            if (nf::GameObject* panel = reviveUI.get()) panel->setActive(false);
+            if (nf::GameObject* panel = required(reviveUI.get(), "UIManager.reviveUI")) panel->setActive(false);
             game->GameOver();
             co_return;
         }
-        nf::GameObject* panel = reviveUI.get();
+        nf::GameObject* panel = required(reviveUI.get(), "UIManager.reviveUI");
         if (!panel || !panel->activeInHierarchy()) co_return;
         t += nf::Time::deltaTime();
-        if (nf::UiImage* cover = reviveCoverImg.get()) cover->fillAmount = float(1 - std::clamp(t / allowed, 0.0, 1.0));
+        if (nf::UiImage* cover = required(reviveCoverImg.get(), "UIManager.reviveCoverImg"))
+            cover->fillAmount = float(1 - std::clamp(t / allowed, 0.0, 1.0));
         co_await nf::nextFrame();
     }
 }
@@ -35,7 +36,7 @@ nf::Routine UIManager::ReviveCountDown() {
 // stops here. Without the service nothing could end it, and the game ends at once instead. Until the video
 // comes the field lies empty (the balls burst, the cannon gone): the loading sign says something is on its way.
 void UIManager::ReviveBtn() {
-    if (nf::GameObject* panel = reviveUI.get()) panel->setActive(false);
+    if (nf::GameObject* panel = required(reviveUI.get(), "UIManager.reviveUI")) panel->setActive(false);
     stopRoutine(countDown_);
     GameManager* game = requiredInstance(GameManager::Instance);
     if (ZuvedeviRarav::AdManager* ads = ZuvedeviRarav::AdManager::Instance.get())
@@ -50,16 +51,17 @@ void UIManager::ReviveBtn() {
 
 // Ends with the offer, whichever way it ends; the video's card covers the sign while it plays.
 nf::Routine UIManager::ReviveLoading() {
-    screen::show(reviveLoading, true);
+    screen::show(reviveLoading, "UIManager.reviveLoading", true);
     double t = 0;
     while (true) {
         GameManager* game = GameManager::Instance.get();
         if (!game || game->GetGameState() != GameState::Revive) break;
-        if (nf::UiImage* ring = reviveLoadingRing.get()) ring->fillAmount = float(t - std::floor(t));
+        if (nf::UiImage* ring = required(reviveLoadingRing.get(), "UIManager.reviveLoadingRing"))
+            ring->fillAmount = float(t - std::floor(t));
         t += nf::Time::deltaTime();
         co_await nf::nextFrame();
     }
-    screen::show(reviveLoading, false);
+    screen::show(reviveLoading, "UIManager.reviveLoading", false);
 }
 
 // Only while the offer stands: a second tap in the half second before the game-over panel would end the game twice.

@@ -25,24 +25,26 @@ void RewardedCoinsController::CountPending() {
 }
 
 nf::Routine RewardedCoinsController::Rewarding() {
-    if (nf::UiRect* burst = sunbrust.get()) burst->gameObject().setActive(false);
+    if (nf::UiRect* burst = required(sunbrust.get(), "RewardedCoinsController.sunbrust"))
+        burst->gameObject().setActive(false);
     counting_ = true;
-    if (nf::UiLabel* label = coinTxt.get()) label->setNumber(0);
+    if (nf::UiLabel* label = required(coinTxt.get(), "RewardedCoinsController.coinTxt")) label->setNumber(0);
     // Each coin is due a fixed interval after the one before, whatever the frames make of each wait.
     double due = nf::clock().gameTime;
     for (long long i = 1; PendingRewardCoins::CreditOne(); ++i) {
         play(&SoundManager::item);
-        if (nf::UiLabel* label = coinTxt.get()) label->setNumber(i);
+        if (nf::UiLabel* label = required(coinTxt.get(), "RewardedCoinsController.coinTxt")) label->setNumber(i);
         due += coinInterval;
         co_await nf::seconds(float(due - nf::clock().gameTime));
     }
     counting_ = false;
     play(&SoundManager::rewarded);
-    if (nf::UiRect* burst = sunbrust.get()) burst->gameObject().setActive(true);
+    if (nf::UiRect* burst = required(sunbrust.get(), "RewardedCoinsController.sunbrust"))
+        burst->gameObject().setActive(true);
     for (float t = 0; t < sunburstSeconds;) {
         const float step = nf::Time::deltaTime();
         t += step;
-        if (nf::UiRect* burst = sunbrust.get())
+        if (nf::UiRect* burst = required(sunbrust.get(), "RewardedCoinsController.sunbrust"))
             burst->transform().setLocalRotation(burst->transform().localRotation() + step * sunburstSpeed);
         co_await nf::nextFrame();
     }

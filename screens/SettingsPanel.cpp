@@ -13,15 +13,18 @@
 using screen::show;
 using ZuvedeviRarav::SoundManager;
 
-void screen::showSoundFaces(nf::ObjectHandle soundOn, nf::ObjectHandle soundOff) {
+void screen::showSoundFaces(nf::ObjectHandle soundOn, std::string_view onWhat, nf::ObjectHandle soundOff,
+                            std::string_view offWhat) {
     const SoundManager* sound = requiredInstance(SoundManager::Instance);
     if (!sound) return;
     const bool muted = sound->IsMuted();
-    show(soundOn, !muted);
-    show(soundOff, muted);
+    show(soundOn, onWhat, !muted);
+    show(soundOff, offWhat, muted);
 }
 
-void UIManager::UpdateMuteButtons() { screen::showSoundFaces(soundOnBtn, soundOffBtn); }
+void UIManager::UpdateMuteButtons() {
+    screen::showSoundFaces(soundOnBtn, "UIManager.soundOnBtn", soundOffBtn, "UIManager.soundOffBtn");
+}
 
 void UIManager::ToggleSound() {
     if (SoundManager* sound = requiredInstance(SoundManager::Instance)) sound->ToggleMute();
@@ -40,16 +43,16 @@ void UIManager::FacebookBtn() {
 }
 
 void UIManager::SettingBtn() {
-    if (nf::Animator* panel = settingUIAnim.get()) panel->play(settingUI_Show);
-    if (nf::Animator* bar = servicesUIAnim.get()) bar->play(servicesUI_Hide);
+    if (nf::Animator* panel = required(settingUIAnim.get(), "UIManager.settingUIAnim")) panel->play(settingUI_Show);
+    if (nf::Animator* bar = required(servicesUIAnim.get(), "UIManager.servicesUIAnim")) bar->play(servicesUI_Hide);
 }
 
 void UIManager::BackBtn() {
-    if (nf::Animator* panel = settingUIAnim.get()) panel->play(settingUi_Hide);
-    if (nf::Animator* bar = servicesUIAnim.get()) bar->play(servicesUI_Show);
+    if (nf::Animator* panel = required(settingUIAnim.get(), "UIManager.settingUIAnim")) panel->play(settingUi_Hide);
+    if (nf::Animator* bar = required(servicesUIAnim.get(), "UIManager.servicesUIAnim")) bar->play(servicesUI_Show);
 }
 
 bool UIManager::SettingsShown() const {
-    const nf::Animator* panel = settingUIAnim.get();
+    const nf::Animator* panel = required(settingUIAnim.get(), "UIManager.settingUIAnim");
     return panel && panel->isActiveAndEnabled() && panel->clipName() == settingUI_Show;
 }

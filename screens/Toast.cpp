@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Miswired.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UiLabel.h"
@@ -9,7 +10,7 @@
 
 void Toast::Show(std::string_view text) {
     gameObject().setActive(true);
-    if (nf::UiLabel* words = label.get()) {
+    if (nf::UiLabel* words = required(label.get(), "Toast.label")) {
         words->setText(text);
         words->setSize(textSize);
         // A long path in the text must not run over the notice's edges.
@@ -18,11 +19,12 @@ void Toast::Show(std::string_view text) {
         const float width = words->textWidth();
         if (room > 0 && width > room) words->setSize(std::max(1.0f, textSize * room / width));
     }
-    if (nf::Animator* fade = wordsFade.get()) fade->play(clip);
-    if (nf::Animator* fade = backdropFade.get()) fade->play(clip, [this] { gameObject().setActive(false); });
+    if (nf::Animator* fade = required(wordsFade.get(), "Toast.wordsFade")) fade->play(clip);
+    if (nf::Animator* fade = required(backdropFade.get(), "Toast.backdropFade"))
+        fade->play(clip, [this] { gameObject().setActive(false); });
 }
 
 std::string_view Toast::Shown() const {
-    const nf::UiLabel* words = label.get();
+    const nf::UiLabel* words = required(label.get(), "Toast.label");
     return words && gameObject().activeInHierarchy() ? std::string_view(words->text()) : std::string_view();
 }

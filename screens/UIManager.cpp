@@ -32,13 +32,13 @@ using screen::show;
 
 namespace {
 
-void showNumber(const nf::Ref<nf::UiLabel>& label, long long value) {
-    if (nf::UiLabel* l = label.get()) l->setNumber(value);
+void showNumber(const nf::Ref<nf::UiLabel>& label, std::string_view what, long long value) {
+    if (nf::UiLabel* l = required(label.get(), what)) l->setNumber(value);
 }
 
 // Formatted on the stack: the label compares before it copies, so an unchanged best score costs nothing.
-void showBest(const nf::Ref<nf::UiLabel>& label, int best) {
-    nf::UiLabel* l = label.get();
+void showBest(const nf::Ref<nf::UiLabel>& label, std::string_view what, int best) {
+    nf::UiLabel* l = required(label.get(), what);
     if (!l) return;
     constexpr std::string_view prefix = "Best: ";
     char text[32];
@@ -89,15 +89,15 @@ void UIManager::onApplicationQuit() { ZuvedeviRarav::PendingRewardCoins::CreditA
 void UIManager::start() {
     if (ZuvedeviRarav::PendingRewardCoins::Count() > 0) CountInReward(rewardShowDelay);
     if (GameManager::isRestart()) return;
-    show(gameplayUI, false);
-    show(reviveUI, false);
-    show(rewardCoinsControl, false);
-    show(shareImage, false);
-    show(bestScoreTxt, false);
-    show(restartBtn, false);
-    show(watchAdForCoinsBtn, false);
-    show(dailyRewardBtn, false);
-    show(shareBtn, false);
+    show(gameplayUI, "UIManager.gameplayUI", false);
+    show(reviveUI, "UIManager.reviveUI", false);
+    show(rewardCoinsControl, "UIManager.rewardCoinsControl", false);
+    show(shareImage, "UIManager.shareImage", false);
+    show(bestScoreTxt, "UIManager.bestScoreTxt", false);
+    show(restartBtn, "UIManager.restartBtn", false);
+    show(watchAdForCoinsBtn, "UIManager.watchAdForCoinsBtn", false);
+    show(dailyRewardBtn, "UIManager.dailyRewardBtn", false);
+    show(shareBtn, "UIManager.shareBtn", false);
 }
 
 void UIManager::update() {
@@ -109,17 +109,17 @@ void UIManager::update() {
 
 void UIManager::ShowLabels() {
     if (ScoreManager* score = requiredInstance(ScoreManager::Instance)) {
-        showNumber(scoreTxt, score->Score);
-        showBest(bestScoreTxt, score->BestScore);
+        showNumber(scoreTxt, "UIManager.scoreTxt", score->Score);
+        showBest(bestScoreTxt, "UIManager.bestScoreTxt", score->BestScore);
     }
     if (CoinManager* coins = requiredInstance(CoinManager::Instance)) {
-        showNumber(coinsTxt, coins->Coins());
-        showNumber(shopCoinsTxt, coins->Coins());
+        showNumber(coinsTxt, "UIManager.coinsTxt", coins->Coins());
+        showNumber(shopCoinsTxt, "UIManager.shopCoinsTxt", coins->Coins());
     }
     if (ItemsManager* items = requiredInstance(ItemsManager::Instance)) {
-        showNumber(missileTxt, items->Missiles());
-        showNumber(bombTxt, items->Bombs());
-        showNumber(laserTxt, items->Lasers());
+        showNumber(missileTxt, "UIManager.missileTxt", items->Missiles());
+        showNumber(bombTxt, "UIManager.bombTxt", items->Bombs());
+        showNumber(laserTxt, "UIManager.laserTxt", items->Lasers());
     }
 }
 
@@ -130,7 +130,7 @@ void UIManager::ShowLabels() {
 void UIManager::CheckWeapon() {
     GameManager* game = requiredInstance(GameManager::Instance);
     if (!game || game->GetGameState() != GameState::Prepare) {
-        show(playBtn, false);
+        show(playBtn, "UIManager.playBtn", false);
         return;
     }
     nf::GameObject* play = playBtn.get();
@@ -146,10 +146,10 @@ void UIManager::CheckWeapon() {
 }
 
 void UIManager::PlayBtn() {
-    show(playBtn, false);
-    show(gameOverUI, false);
-    show(gameplayUI, true);
-    show(topInfo, false);
+    show(playBtn, "UIManager.playBtn", false);
+    show(gameOverUI, "UIManager.gameOverUI", false);
+    show(gameplayUI, "UIManager.gameplayUI", true);
+    show(topInfo, "UIManager.topInfo", false);
     EventManager::FireEvent("WeaponViewCtrl", {std::string("None")});
     EventManager::FireEvent("PlayerController", {std::string("ConfigBullet")});
     if (GameManager* game = requiredInstance(GameManager::Instance)) game->PlayingGame();
@@ -209,19 +209,19 @@ void UIManager::GameManager_GameStateChanged(GameState state) {
         case GameState::Prepare:
             break;
         case GameState::Playing:
-            show(getWeaponBtn, false);
-            show(gameplayUI, true);
-            show(gameOverUI, false);
-            show(reviveUI, false);
+            show(getWeaponBtn, "UIManager.getWeaponBtn", false);
+            show(gameplayUI, "UIManager.gameplayUI", true);
+            show(gameOverUI, "UIManager.gameOverUI", false);
+            show(reviveUI, "UIManager.reviveUI", false);
             EndReward();
             // A game that restarts never passes the Play button, so the menu is put away here as well.
-            show(topInfo, false);
-            show(gameName, false);
-            show(bestScoreTxt, true);
-            show(shopBar, false);
+            show(topInfo, "UIManager.topInfo", false);
+            show(gameName, "UIManager.gameName", false);
+            show(bestScoreTxt, "UIManager.bestScoreTxt", true);
+            show(shopBar, "UIManager.shopBar", false);
             break;
         case GameState::Revive:
-            show(reviveUI, true);
+            show(reviveUI, "UIManager.reviveUI", true);
             stopRoutine(countDown_);
             countDown_ = startRoutine(ReviveCountDown());
             break;

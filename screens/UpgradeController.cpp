@@ -26,8 +26,8 @@ using ZuvedeviRarav::SoundManager;
 namespace {
 
 // Formatted on the stack: the label compares before it copies, so an unchanged level costs nothing.
-void showLevel(const nf::Ref<nf::UiLabel>& label, int level) {
-    nf::UiLabel* l = label.get();
+void showLevel(const nf::Ref<nf::UiLabel>& label, std::string_view what, int level) {
+    nf::UiLabel* l = required(label.get(), what);
     if (!l) return;
     constexpr std::string_view prefix = "LEVEL: ";
     char text[32];
@@ -36,17 +36,18 @@ void showLevel(const nf::Ref<nf::UiLabel>& label, int level) {
     l->setText(std::string_view(text, std::size_t(end - text)));
 }
 
-void showPrice(const nf::Ref<nf::UiLabel>& label, std::int64_t price) {
-    if (nf::UiLabel* l = label.get()) l->setNumber(price);
+void showPrice(const nf::Ref<nf::UiLabel>& label, std::string_view what, std::int64_t price) {
+    if (nf::UiLabel* l = required(label.get(), what)) l->setNumber(price);
 }
 
-void usableWhen(const nf::Ref<nf::UiButton>& button, bool usable) {
-    if (nf::UiButton* b = button.get()) b->setInteractable(usable);
+void usableWhen(const nf::Ref<nf::UiButton>& button, std::string_view what, bool usable) {
+    if (nf::UiButton* b = required(button.get(), what)) b->setInteractable(usable);
 }
 
 // "now → next" with the unit after each; at the top level only the value that stays.
-void showGain(const nf::Ref<nf::UiLabel>& label, const char* what, float now, float next, bool atTop, const char* unit) {
-    nf::UiLabel* l = label.get();
+void showGain(const nf::Ref<nf::UiLabel>& label, std::string_view field, const char* what, float now, float next,
+              bool atTop, const char* unit) {
+    nf::UiLabel* l = required(label.get(), field);
     if (!l) return;
     char text[96];
     if (atTop)
@@ -98,15 +99,15 @@ void UpgradeController::start() {
 void UpgradeController::update() {
     const CoinManager* coins = requiredInstance(CoinManager::Instance);
     const int balance = coins ? coins->Coins() : 0;
-    if (nf::UiLabel* l = coinTxt.get()) l->setNumber(balance);
-    showPrice(SSUpgradePriceTxt, SSUpgradePrice);
-    showPrice(BPUpgradePriceTxt, BPUpgradePrice);
+    if (nf::UiLabel* l = required(coinTxt.get(), "UpgradeController.coinTxt")) l->setNumber(balance);
+    showPrice(SSUpgradePriceTxt, "UpgradeController.SSUpgradePriceTxt", SSUpgradePrice);
+    showPrice(BPUpgradePriceTxt, "UpgradeController.BPUpgradePriceTxt", BPUpgradePrice);
     const int ss = DataController::Get_SS_Level(), bp = DataController::Get_BP_Level();
-    showLevel(SS_LevelTxt, ss);
-    showLevel(BP_LevelTxt, bp);
+    showLevel(SS_LevelTxt, "UpgradeController.SS_LevelTxt", ss);
+    showLevel(BP_LevelTxt, "UpgradeController.BP_LevelTxt", bp);
     // Strictly more than the price: a balance that only equals it is not enough.
-    usableWhen(SS_UpgradeBtn, balance > SSUpgradePrice);
-    usableWhen(BP_UpgradeBtn, balance > BPUpgradePrice);
+    usableWhen(SS_UpgradeBtn, "UpgradeController.SS_UpgradeBtn", balance > SSUpgradePrice);
+    usableWhen(BP_UpgradeBtn, "UpgradeController.BP_UpgradeBtn", balance > BPUpgradePrice);
     ShowGains(ss, bp);
 }
 
@@ -115,10 +116,10 @@ void UpgradeController::ShowGains(int ssLevel, int bpLevel) {
     gainsShown_ = true;
     shownSSLevel_ = ssLevel;
     shownBPLevel_ = bpLevel;
-    showGain(SS_GainTxt, "interval", DataController::ShootingWaitTimeAt(ssLevel), DataController::ShootingWaitTimeAt(ssLevel + 1),
-             ssLevel >= DataController::Max_SS_Level, " s");
-    showGain(BP_GainTxt, "speed", DataController::BulletSpeedAt(bpLevel), DataController::BulletSpeedAt(bpLevel + 1),
-             bpLevel >= DataController::Max_BP_Level, "");
+    showGain(SS_GainTxt, "UpgradeController.SS_GainTxt", "interval", DataController::ShootingWaitTimeAt(ssLevel),
+             DataController::ShootingWaitTimeAt(ssLevel + 1), ssLevel >= DataController::Max_SS_Level, " s");
+    showGain(BP_GainTxt, "UpgradeController.BP_GainTxt", "speed", DataController::BulletSpeedAt(bpLevel),
+             DataController::BulletSpeedAt(bpLevel + 1), bpLevel >= DataController::Max_BP_Level, "");
 }
 
 void UpgradeController::Upgrade_SS() {

@@ -13,20 +13,20 @@ struct MiswiredReports : nf::Behaviour<MiswiredReports> {
     std::set<std::string, std::less<>> missing;
 };
 
+// One error line for the first report of a fault, checked before anything is built: a fault that persists is
+// reported again in every frame.
+void reportOnce(std::set<std::string, std::less<>>& reported, std::string_view fault, std::string_view prefix) {
+    if (reported.contains(fault)) return;
+    reported.emplace(fault);
+    nf::Log::error("miswired scene: " + std::string(prefix) + std::string(fault));
+}
+
 }  // namespace
 
 void reportMiswired(std::string_view what) {
-    if (!nf::Log::developmentBuild()) return;
-    auto& reported = Session::get<MiswiredReports>().reported;
-    if (reported.contains(what)) return;
-    reported.emplace(what);
-    nf::Log::error("miswired scene: " + std::string(what));
+    if (nf::Log::developmentBuild()) reportOnce(Session::get<MiswiredReports>().reported, what, "");
 }
 
 void reportMissingInstance(std::string_view className) {
-    if (!nf::Log::developmentBuild()) return;
-    auto& missing = Session::get<MiswiredReports>().missing;
-    if (missing.contains(className)) return;
-    missing.emplace(className);
-    nf::Log::error("miswired scene: no " + std::string(className));
+    if (nf::Log::developmentBuild()) reportOnce(Session::get<MiswiredReports>().missing, className, "no ");
 }
